@@ -1,0 +1,139 @@
+#include "platform/core/reflect.h"
+
+#include <cmath>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace afus {
+
+const char* field_kind_name(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool: return "bool";
+        case FieldKind::Int: return "int";
+        case FieldKind::Float: return "float";
+        case FieldKind::String: return "string";
+        case FieldKind::Vec2: return "vector2";
+        case FieldKind::Vec3: return "vector3";
+        case FieldKind::Quat: return "rotation";
+        case FieldKind::Color: return "color";
+        case FieldKind::Enum: return "enum";
+        case FieldKind::ObjectRef: return "object";
+        case FieldKind::ComponentRef: return "component";
+        case FieldKind::Asset: return "asset";
+        case FieldKind::LayerMask: return "layer mask";
+        case FieldKind::Event: return "event";
+        case FieldKind::List: return "list";
+        case FieldKind::Group: return "group";
+    }
+    return "?";
+}
+
+TypeRegistry& TypeRegistry::instance() {
+    static TypeRegistry r;
+    return r;
+}
+
+void TypeRegistry::add(TypeInfo& type) {
+    for (TypeInfo* t : types_)
+        if (t == &type) return;
+    type.index = static_cast<std::uint32_t>(types_.size());
+    types_.push_back(&type);
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    for (TypeInfo* t : types_)
+        if (t->name == name) return t;
+    return nullptr;
+}
+
+std::string expected_got(const char* expected, const Value& v) {
+    std::string got = v.kind_name();
+    if (v.kind() == Value::Kind::String) got += " \"" + v.as_string() + "\"";
+    else if (v.is_number() || v.kind() == Value::Kind::Bool) got += " " + v.to_string();
+    return std::string("expected ") + expected + ", got " + got;
+}
+
+std::string FieldTraits<int>::from_value(int& m, const Value& v) {
+    if (v.kind() == Value::Kind::Int) {
+        std::int64_t i = v.as_int();
+        if (i < INT32_MIN || i > INT32_MAX) return "value " + std::to_string(i) + " out of the int range";
+        m = static_cast<int>(i);
+        return {};
+    }
+    if (v.kind() == Value::Kind::Float && std::floor(v.as_double()) == v.as_double() &&
+        std::fabs(v.as_double()) < 2147483648.0) {
+        m = static_cast<int>(v.as_double());
+        return {};
+    }
+    return expected_got("an integer", v);
+}
+
+static std::string read_vector(const Value& v, int min_n, int max_n, float* out, const char* expected) {
+    if (v.kind() != Value::Kind::Vector || v.vector_size() < min_n || v.vector_size() > max_n)
+        return expected_got(expected, v);
+    for (int i = 0; i < v.vector_size(); ++i) out[i] = v.at(i);
+    return {};
+}
+
+std::string FieldTraits<Vec2>::from_value(Vec2& m, const Value& v) {
+    float c[2];
+    std::string err = read_vector(v, 2, 2, c, "[x, y]");
+    if (err.empty()) m = {c[0], c[1]};
+    return err;
+}
+
+std::string FieldTraits<Vec3>::from_value(Vec3& m, const Value& v) {
+    float c[3];
+    std::string err = read_vector(v, 3, 3, c, "[x, y, z]");
+    if (err.empty()) m = {c[0], c[1], c[2]};
+    return err;
+}
+
+std::string FieldTraits<Quat>::from_value(Quat& m, const Value& v) {
+    float c[3];
+    std::string err = read_vector(v, 3, 3, c, "Euler degrees [x, y, z]");
+    if (err.empty()) m = Quat::from_euler(c[0], c[1], c[2]);
+    return err;
+}
+
+std::string FieldTraits<Color>::from_value(Color& m, const Value& v) {
+    float c[4] = {1, 1, 1, 1};
+    std::string err = read_vector(v, 3, 4, c, "[r, g, b, a]");
+    if (err.empty()) m = {c[0], c[1], c[2], c[3]};
+    return err;
+}
+
+std::string FieldTraits<LayerMask>::from_value(LayerMask& m, const Value& v) {
+    if (v.kind() == Value::Kind::Int) {
+        std::int64_t i = v.as_int();
+        if (i < INT32_MIN || i > UINT32_MAX) return "layer mask out of range";
+        m.bits = static_cast<std::int32_t>(static_cast<std::uint32_t>(i & 0xffffffff));
+        return {};
+    }
+    if (v.kind() == Value::Kind::List) {
+        std::uint32_t bits = 0;
+        for (const Value& item : v.as_list()) {
+            if (item.kind() != Value::Kind::Int || item.as_int() < 0 || item.as_int() > 31)
+                return expected_got("layer numbers 0..31", item);
+            bits |= 1u << item.as_int();
+        }
+        m.bits = static_cast<std::int32_t>(bits);
+        return {};
+    }
+    return expected_got("a bit mask or a list of layers", v);
+}
+
+std::string set_component_ref(Handle& out, const TypeInfo& wanted, const Value& v) {
+    if (v.is_null()) {
+        out = {};
+        return {};
+    }
+    if (v.kind() != Value::Kind::Component) return expected_got("a component reference", v);
+    auto* c = static_cast<Component*>(HandleTable::resolve(v.as_handle()));
+    if (c && !c->type().is_a(wanted)) return "expected a " + wanted.name + ", got a " + c->type().name;
+    out = v.as_handle();
+    return {};
+}
+
+}  // namespace afus

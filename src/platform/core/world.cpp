@@ -1,0 +1,694 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+
+namespace afus {
+
+World* World::current_ = nullptr;
+
+std::size_t World::next_system_slot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+World::World() {
+    if (!current_) current_ = this;
+}
+
+World::~World() {
+    clear();
+    systems_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+void World::register_object(std::unique_ptr<Object> o) {
+    Object& ref = *o;
+    ref.index_in_world_ = objects_.size();
+    objects_.push_back(std::move(o));
+    tagged_[ref.tag_].push_back(&ref);
+    if (batch_depth_ > 0) batch_objects_.push_back(&ref);
+}
+
+Object& World::create_object(std::string name, Object* parent) {
+    auto o = std::make_unique<Object>(*this, std::move(name));
+    Object& ref = *o;
+    ref.parent_ = parent;
+    if (parent) parent->children_.push_back(&ref);
+    else roots_.push_back(&ref);
+    ref.active_in_hierarchy_ = parent ? parent->active_in_hierarchy_ : true;
+    register_object(std::move(o));
+    return ref;
+}
+
+void World::begin_batch() { ++batch_depth_; }
+
+void World::end_batch() {
+    if (batch_depth_ == 0 || --batch_depth_ > 0) return;
+    std::vector<ObjectRef> objects;
+    objects.reserve(batch_objects_.size());
+    for (Object* o : batch_objects_) objects.emplace_back(o);
+    batch_objects_.clear();
+    // Creation for every object first, then enabling: a scene's awake calls
+    // all run before any on_enable or start.
+    for (ObjectRef& r : objects) {
+        Object* o = r.get();
+        if (!o || !o->active_in_hierarchy_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->awoken_ && !c->destroy_pending_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+        }
+    }
+    for (ObjectRef& r : objects) {
+        Object* o = r.get();
+        if (!o || !o->active_in_hierarchy_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) activate_component(*o->components_[i]);
+    }
+}
+
+void World::on_component_attached(Component& c) {
+    const TypeInfo& t = c.type();
+    if (t.index >= by_type_.size()) by_type_.resize(t.index + 1);
+    by_type_[t.index].push_back(&c);
+    if (t.phases & kPhaseFixedUpdate) fixed_list_.push_back(&c);
+    if (t.phases & kPhaseUpdate) update_list_.push_back(&c);
+    if (t.phases & kPhaseLateUpdate) late_list_.push_back(&c);
+    if (batch_depth_ == 0 && c.object_->active_in_hierarchy_) activate_component(c);
+}
+
+void World::activate_component(Component& c) {
+    if (c.destroy_pending_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    // awake may have disabled the component or deactivated its object.
+    if (c.enabled_ && c.object_->active_in_hierarchy_ && !c.enabled_called_ && !c.destroy_pending_) {
+        c.enabled_called_ = true;
+        c.on_enable();
+    }
+    if (!c.started_ && !c.in_start_queue_) {
+        c.in_start_queue_ = true;
+        start_queue_.push_back(&c);
+    }
+}
+
+void World::deactivate_component(Component& c) {
+    if (c.enabled_called_) {
+        c.enabled_called_ = false;
+        c.on_disable();
+    }
+}
+
+void World::on_activation_changed(Object& o, bool now_active) {
+    if (batch_depth_ > 0) return;  // end_batch looks at the final state
+    if (now_active) {
+        for (std::size_t i = 0; i < o.components_.size(); ++i) activate_component(*o.components_[i]);
+    } else {
+        stop_sequences_of_object(o);
+        for (std::size_t i = 0; i < o.components_.size(); ++i) deactivate_component(*o.components_[i]);
+    }
+}
+
+static Value remap_value(const Value& v, const std::unordered_map<std::uint32_t, Handle>& map) {
+    switch (v.kind()) {
+        case Value::Kind::Object:
+        case Value::Kind::Component: {
+            auto it = map.find(v.as_handle().index);
+            if (it == map.end() || HandleTable::resolve(v.as_handle()) == nullptr) return v;
+            return v.kind() == Value::Kind::Object ? Value::object(it->second) : Value::component(it->second);
+        }
+        case Value::Kind::List: {
+            std::vector<Value> items;
+            for (const Value& i : v.as_list()) items.push_back(remap_value(i, map));
+            return Value::list(std::move(items));
+        }
+        case Value::Kind::Map: {
+            std::vector<std::pair<std::string, Value>> items;
+            for (const auto& [k, i] : v.as_map()) items.emplace_back(k, remap_value(i, map));
+            return Value::map(std::move(items));
+        }
+        default: return v;
+    }
+}
+
+namespace {
+struct CloneState {
+    std::unordered_map<std::uint32_t, Handle> map;  // source slot index -> copy handle
+    std::vector<std::pair<const Component*, Component*>> components;
+};
+}  // namespace
+
+static Object& clone_tree(World& w, const Object& src, Object* parent, CloneState& st, bool is_root) {
+    Object& o = w.create_object(src.name(), parent);
+    st.map[src.handle().index] = o.handle();
+    o.set_tag(src.tag());
+    o.set_layer(src.layer());
+    o.transform().set_local_position(src.transform().local_position());
+    o.transform().set_local_rotation(src.transform().local_rotation());
+    o.transform().set_local_scale(src.transform().local_scale());
+    o.set_active(is_root && src.is_template() ? true : src.active_self());
+    for (const auto& c : src.components()) {
+        if (c->is_destroyed() || !c->type().create) continue;
+        Component* copy = o.add_component(c->type());
+        copy->set_enabled(c->enabled());
+        st.map[c->handle().index] = copy->handle();
+        st.components.emplace_back(c.get(), copy);
+    }
+    for (Object* child : src.children()) clone_tree(w, *child, &o, st, false);
+    return o;
+}
+
+Object& World::instantiate(const Object& source, Object* parent) {
+    begin_batch();
+    CloneState st;
+    Object& copy = clone_tree(*this, source, parent, st, true);
+    for (auto& [src, dst] : st.components) {
+        const TypeInfo& t = src->type();
+        const void* sb = t.self(const_cast<Component*>(src));
+        void* db = t.self(dst);
+        for (const FieldInfo& f : t.fields.fields) {
+            if (f.name == "enabled") continue;
+            std::string err = f.set(db, remap_value(f.get(sb), st.map));
+            if (!err.empty()) log_error("copy of \"" + source.name() + "\": " + t.name + "." + f.name + ": " + err);
+        }
+    }
+    end_batch();
+    return copy;
+}
+
+Object& World::instantiate(const Object& source, Vec3 position, Quat rotation, Object* parent) {
+    begin_batch();
+    Object& copy = instantiate(source, parent);
+    copy.transform().set_position_and_rotation(position, rotation);
+    end_batch();
+    return copy;
+}
+
+void World::mark_destroy(Object& o) {
+    o.destroy_pending_ = true;
+    for (Object* c : o.children_) mark_destroy(*c);
+}
+
+void World::destroy(Object& object) {
+    if (object.destroy_pending_) return;
+    mark_destroy(object);
+    destroy_queue_.push_back(&object);
+}
+
+void World::destroy(Object& object, float delay_seconds) {
+    if (delay_seconds <= 0) {
+        destroy(object);
+        return;
+    }
+    timed_destroy_.push_back({ObjectRef(&object), time_.time + delay_seconds});
+}
+
+void World::destroy(Component& component) {
+    if (component.destroy_pending_) return;
+    component.destroy_pending_ = true;
+    component_destroy_queue_.push_back(&component);
+}
+
+void World::destroy_component_now(Component& c) {
+    c.destroy_pending_ = true;
+    if (c.enabled_called_) {
+        c.enabled_called_ = false;
+        c.on_disable();
+    }
+    if (c.awoken_) c.on_destroy();
+    stop_sequences_of(c.handle_);
+    std::erase_if(delayed_, [&](const DelayedCall& d) { return d.owner == c.handle_; });
+}
+
+void World::destroy_now(Object& o) {
+    // Children first, so that a parent's on_destroy still sees a consistent subtree above.
+    while (!o.children_.empty()) destroy_now(*o.children_.back());
+    for (auto& c : o.components_) destroy_component_now(*c);
+    if (o.parent_) std::erase(o.parent_->children_, &o);
+    else std::erase(roots_, &o);
+    auto it = tagged_.find(o.tag_);
+    if (it != tagged_.end()) std::erase(it->second, &o);
+    lists_dirty_ = true;
+    // Components leave the lists in compact_lists(); remove the object now.
+    std::size_t idx = o.index_in_world_;
+    std::unique_ptr<Object> doomed = std::move(objects_[idx]);
+    if (idx + 1 != objects_.size()) {
+        objects_[idx] = std::move(objects_.back());
+        objects_[idx]->index_in_world_ = idx;
+    }
+    objects_.pop_back();
+    compact_lists();
+    // doomed (and its components) are freed here.
+}
+
+void World::compact_lists() {
+    if (!lists_dirty_) return;
+    auto gone = [](Component* c) { return c->destroy_pending_; };
+    std::erase_if(fixed_list_, gone);
+    std::erase_if(update_list_, gone);
+    std::erase_if(late_list_, gone);
+    std::erase_if(start_queue_, gone);
+    for (auto& v : by_type_) std::erase_if(v, gone);
+    lists_dirty_ = false;
+}
+
+void World::destroy_queued() {
+    for (std::size_t i = 0; i < timed_destroy_.size();) {
+        if (time_.time >= timed_destroy_[i].due) {
+            if (Object* o = timed_destroy_[i].object.get()) destroy(*o);
+            timed_destroy_.erase(timed_destroy_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    // Single components first (their objects may survive).
+    while (!component_destroy_queue_.empty()) {
+        std::vector<Component*> queue;
+        queue.swap(component_destroy_queue_);
+        for (Component* c : queue) {
+            Object* o = c->object_;
+            if (o->destroy_pending_) continue;  // goes with its object below
+            destroy_component_now(*c);
+            lists_dirty_ = true;
+            compact_lists();
+            std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+    }
+    while (!destroy_queue_.empty()) {
+        std::vector<ObjectRef> queue;
+        for (Object* o : destroy_queue_) queue.emplace_back(o);
+        destroy_queue_.clear();
+        for (ObjectRef& r : queue) {
+            Object* o = r.get();
+            if (!o) continue;  // went with a destroyed parent
+            // Flag every component in the subtree so lists skip them at once.
+            std::vector<Object*> stack{o};
+            while (!stack.empty()) {
+                Object* x = stack.back();
+                stack.pop_back();
+                for (auto& c : x->components_) c->destroy_pending_ = c->destroy_pending_ || false;
+                for (Object* ch : x->children_) stack.push_back(ch);
+            }
+            destroy_now(*o);
+        }
+    }
+}
+
+void World::clear() {
+    for (auto& s : systems_) s->before_clear(*this);
+    batch_depth_ = 0;
+    batch_objects_.clear();
+    // Everything is still alive while on_disable and on_destroy run.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        for (auto& c : objects_[i]->components_)
+            if (c->enabled_called_) {
+                c->enabled_called_ = false;
+                c->on_disable();
+            }
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        for (auto& c : objects_[i]->components_) {
+            c->destroy_pending_ = true;
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->on_destroy();
+            }
+        }
+    for (auto& e : sequences_)
+        if (e.coroutine) e.coroutine.destroy();
+    sequences_.clear();
+    delayed_.clear();
+    timed_destroy_.clear();
+    destroy_queue_.clear();
+    component_destroy_queue_.clear();
+    fixed_list_.clear();
+    update_list_.clear();
+    late_list_.clear();
+    start_queue_.clear();
+    by_type_.clear();
+    tagged_.clear();
+    moved_.clear();
+    roots_.clear();
+    // Components may hold nothing that outlives them; free children before parents is not needed
+    // because objects do not own each other.
+    objects_.clear();
+}
+
+// ---------------------------------------------------------------- look-ups
+
+Object* World::find_first_with_tag(std::string_view tag) const {
+    auto it = tagged_.find(std::string(tag));
+    if (it == tagged_.end()) return nullptr;
+    for (Object* o : it->second)
+        if (o->active_in_hierarchy_ && !o->destroy_pending_) return o;
+    return nullptr;
+}
+
+void World::find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const {
+    auto it = tagged_.find(std::string(tag));
+    if (it == tagged_.end()) return;
+    for (Object* o : it->second)
+        if (o->active_in_hierarchy_ && !o->destroy_pending_) out.push_back(o);
+}
+
+void World::tag_changed(Object& o, const std::string& old_tag) {
+    auto it = tagged_.find(old_tag);
+    if (it != tagged_.end()) std::erase(it->second, &o);
+    tagged_[o.tag_].push_back(&o);
+}
+
+Object* World::find_by_path(std::string_view path) const {
+    std::size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Object* r : roots_) {
+        if (r->name_ != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Object* o = r->find_descendant_by_path(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+Object* World::find_by_scene_id(std::string_view id) const {
+    for (const auto& o : objects_)
+        if (o->scene_id_ == id && !o->destroy_pending_) return o.get();
+    return nullptr;
+}
+
+Object* World::find_by_name(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name_ == name && o->active_in_hierarchy_ && !o->destroy_pending_) return o.get();
+    return nullptr;
+}
+
+Component* World::find_first_of_type(const TypeInfo& type) const {
+    for (const TypeInfo* t : TypeRegistry::instance().all()) {
+        if (t->index >= by_type_.size() || !t->is_a(type)) continue;
+        for (Component* c : by_type_[t->index])
+            if (!c->destroy_pending_ && c->object_->active_in_hierarchy_) return c;
+    }
+    return nullptr;
+}
+
+void World::find_all_of_type(const TypeInfo& type, std::vector<Component*>& out, bool include_inactive) const {
+    for (const TypeInfo* t : TypeRegistry::instance().all()) {
+        if (t->index >= by_type_.size() || !t->is_a(type)) continue;
+        for (Component* c : by_type_[t->index])
+            if (!c->destroy_pending_ && (include_inactive || c->object_->active_in_hierarchy_)) out.push_back(c);
+    }
+}
+
+// ---------------------------------------------------------------- messages
+
+int World::send_message(Object& target, std::string_view method, const Value& arg) {
+    int calls = 0;
+    // Index loop: a receiver may add components to its own object.
+    for (std::size_t i = 0; i < target.components_.size(); ++i) {
+        Component* c = target.components_[i].get();
+        if (c->destroy_pending_) continue;
+        if (const MethodInfo* m = c->type().find_method(method)) {
+            m->call(*c, arg);
+            ++calls;
+        }
+    }
+    return calls;
+}
+
+int World::send_message_upwards(Object& target, std::string_view method) {
+    int calls = 0;
+    for (Object* o = &target; o; o = o->parent_) calls += send_message(*o, method);
+    return calls;
+}
+
+// ---------------------------------------------------------------- frame loop
+
+float World::random_range(float lo, float hi) {
+    if (hi < lo) std::swap(lo, hi);
+    return std::uniform_real_distribution<float>(lo, hi)(random_);
+}
+
+int World::random_range_int(int lo, int hi) {
+    if (hi <= lo) return lo;
+    return std::uniform_int_distribution<int>(lo, hi - 1)(random_);
+}
+
+void World::run_pending_starts() {
+    if (start_queue_.empty()) return;
+    std::size_t kept = 0;
+    // start() may add components (and so entries); the index walk sees them.
+    for (std::size_t i = 0; i < start_queue_.size(); ++i) {
+        Component* c = start_queue_[i];
+        if (c->destroy_pending_ || c->started_) {
+            c->in_start_queue_ = false;
+            continue;
+        }
+        if (c->is_active_and_enabled()) {
+            c->started_ = true;
+            c->in_start_queue_ = false;
+            c->start();
+        } else {
+            start_queue_[kept++] = c;  // disabled: waits for its first enabled frame
+        }
+    }
+    start_queue_.resize(kept);
+}
+
+void World::run_phase(std::vector<Component*>& list, void (Component::*fn)(), std::uint32_t) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabled_ && !c->destroy_pending_ && c->object_->active_in_hierarchy_) (c->*fn)();
+    }
+}
+
+void World::physics_steps() {
+    if (time_.time_scale <= 0) return;
+    physics_accumulator_ += time_.delta_time;
+    const float step = time_.fixed_delta_time > 0 ? time_.fixed_delta_time : 0.02f;
+    const float frame_delta = time_.delta_time;
+    while (physics_accumulator_ >= step) {
+        physics_accumulator_ -= step;
+        time_.in_physics_step = true;
+        time_.delta_time = step;
+        time_.fixed_time += step;
+        ++time_.physics_step_count;
+        run_pending_starts();
+        run_phase(fixed_list_, &Component::fixed_update, kPhaseFixedUpdate);
+        resume_sequences(WaitKind::PhysicsStep);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(*this, step);
+        time_.in_physics_step = false;
+        time_.delta_time = frame_delta;
+    }
+}
+
+void World::step_frame(float real_dt) {
+    current_ = this;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->begin_frame(*this);
+
+    float dt = std::clamp(real_dt, 0.0f, time_.max_delta_time);
+    time_.unscaled_delta_time = dt;
+    time_.delta_time = dt * time_.time_scale;
+    time_.time += time_.delta_time;
+    time_.unscaled_time += dt;
+    ++time_.frame_count;
+
+    run_pending_starts();
+    physics_steps();
+
+    run_pending_starts();
+    run_phase(update_list_, &Component::update, kPhaseUpdate);
+
+    resume_sequences(WaitKind::NextFrame);
+    run_delayed_calls();
+
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this, time_.delta_time);
+
+    run_pending_starts();
+    run_phase(late_list_, &Component::late_update, kPhaseLateUpdate);
+
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
+
+    resume_sequences(WaitKind::EndOfFrame);
+    destroy_queued();
+    compact_lists();
+    if (sequences_dirty_) {
+        std::erase_if(sequences_, [](const SequenceEntry& e) { return !e.coroutine; });
+        sequences_dirty_ = false;
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->end_frame(*this);
+}
+
+void World::clear_moved_objects() {
+    for (ObjectRef& r : moved_)
+        if (Object* o = r.get()) o->moved_ = false;
+    moved_.clear();
+}
+
+void World::note_moved(Object& o) {
+    if (o.moved_) return;
+    o.moved_ = true;
+    moved_.emplace_back(&o);
+}
+
+// ---------------------------------------------------------------- sequences
+
+void Sequence::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        log_error(std::string("timed sequence stopped by an error: ") + e.what());
+    } catch (...) {
+        log_error("timed sequence stopped by an unknown error");
+    }
+}
+
+void WaitAwaiter::await_suspend(Sequence::Handle h) {
+    Sequence::promise_type& p = h.promise();
+    const Time& t = p.world->time();
+    p.wait = kind;
+    p.after_frame = t.frame_count;
+    p.after_step = t.physics_step_count;
+    if (kind == WaitKind::ScaledSeconds) p.resume_at = t.time + seconds;
+    if (kind == WaitKind::RealSeconds) p.resume_at = t.unscaled_time + seconds;
+    p.condition = std::move(condition);
+    p.waiting_for = sequence_id;
+}
+
+SequenceHandle World::start_sequence(Component& owner, Sequence s) {
+    Sequence::Handle h = s.release();
+    if (!h) return {};
+    if (!owner.object_->active_in_hierarchy_ || owner.destroy_pending_) {
+        log_warning("timed sequence not started: \"" + owner.object_->name_ + "\" is inactive");
+        h.destroy();
+        return {};
+    }
+    h.promise().world = this;
+    std::uint32_t id = next_sequence_id_++;
+    sequences_.push_back({h, owner.handle_, id});
+    resume(sequences_.size() - 1);
+    return {id};
+}
+
+namespace {
+std::uint32_t running_sequence = 0;
+bool running_stop_requested = false;
+}  // namespace
+
+void World::resume(std::size_t index) {
+    Sequence::Handle h = sequences_[index].coroutine;
+    std::uint32_t id = sequences_[index].id;
+    std::uint32_t outer = running_sequence;
+    bool outer_stop = running_stop_requested;
+    running_sequence = id;
+    running_stop_requested = false;
+    h.resume();
+    bool stop = running_stop_requested || h.done();
+    running_sequence = outer;
+    running_stop_requested = outer_stop;
+    if (stop) {
+        // The vector may have grown during the resume: find the entry again.
+        for (auto& e : sequences_)
+            if (e.id == id) {
+                e.coroutine = {};
+                break;
+            }
+        h.destroy();
+        sequences_dirty_ = true;
+    }
+}
+
+bool World::sequence_alive(std::uint32_t id) const {
+    for (const auto& e : sequences_)
+        if (e.id == id && e.coroutine) return true;
+    return false;
+}
+
+bool World::sequence_due(const Sequence::promise_type& p, WaitKind pass) const {
+    switch (pass) {
+        case WaitKind::PhysicsStep: return p.wait == WaitKind::PhysicsStep && time_.physics_step_count > p.after_step;
+        case WaitKind::EndOfFrame: return p.wait == WaitKind::EndOfFrame;
+        default: break;
+    }
+    if (time_.frame_count <= p.after_frame) return false;
+    switch (p.wait) {
+        case WaitKind::NextFrame: return true;
+        case WaitKind::ScaledSeconds: return time_.time >= p.resume_at;
+        case WaitKind::RealSeconds: return time_.unscaled_time >= p.resume_at;
+        case WaitKind::Condition: return !p.condition || p.condition();
+        case WaitKind::Sequence: return !sequence_alive(p.waiting_for);
+        default: return false;
+    }
+}
+
+void World::resume_sequences(WaitKind pass) {
+    // Only the sequences that existed when the pass began; ones started during
+    // it ran up to their first wait already.
+    const std::size_t n = sequences_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        SequenceEntry& e = sequences_[i];
+        if (!e.coroutine) continue;
+        auto* owner = static_cast<Component*>(HandleTable::resolve(e.owner));
+        if (!owner || owner->destroy_pending_ || !owner->object_->active_in_hierarchy_) {
+            e.coroutine.destroy();
+            e.coroutine = {};
+            sequences_dirty_ = true;
+            continue;
+        }
+        if (sequence_due(e.coroutine.promise(), pass)) resume(i);
+    }
+}
+
+void World::stop_sequence(SequenceHandle h) {
+    if (!h.valid()) return;
+    for (auto& e : sequences_)
+        if (e.id == h.id && e.coroutine) {
+            if (e.id == running_sequence) {
+                running_stop_requested = true;  // destroyed once it suspends
+            } else {
+                e.coroutine.destroy();
+                e.coroutine = {};
+                sequences_dirty_ = true;
+            }
+            return;
+        }
+}
+
+void World::stop_sequences_of(Handle owner) {
+    for (auto& e : sequences_)
+        if (e.owner == owner && e.coroutine) stop_sequence({e.id});
+}
+
+void World::stop_sequences_of_object(Object& o) {
+    for (auto& c : o.components_) stop_sequences_of(c->handle_);
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::run_delayed_calls() {
+    if (delayed_.empty()) return;
+    std::vector<DelayedCall> due;
+    for (std::size_t i = 0; i < delayed_.size();) {
+        const DelayedCall& d = delayed_[i];
+        if (time_.frame_count > d.after_frame && time_.time >= d.due) {
+            due.push_back(std::move(delayed_[i]));
+            delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (const DelayedCall& d : due) {
+        auto* c = static_cast<Component*>(HandleTable::resolve(d.owner));
+        if (!c || c->destroy_pending_) continue;
+        if (!c->call_method(d.method))
+            log_warning("delayed call: " + c->type().name + " on \"" + c->object_->name_ + "\" has no method \"" +
+                        d.method + "\"");
+    }
+}
+
+}  // namespace afus
