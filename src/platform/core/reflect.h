@@ -48,8 +48,10 @@ struct FieldInfo {
     FieldKind kind = FieldKind::Int;
     // Lists: the element's description (its name is empty).
     std::shared_ptr<FieldInfo> element;
-    // Component references: the referenced type.
-    const TypeInfo* ref_type = nullptr;
+    // Component references: the referenced type (looked up lazily, because a
+    // class may refer to its own kind while being described).
+    const TypeInfo& (*ref_type_fn)() = nullptr;
+    const TypeInfo* ref_type() const { return ref_type_fn ? &ref_type_fn() : nullptr; }
     // Settings groups: the nested fields.
     std::shared_ptr<FieldSet> group;
     // Enumerations: the names by value 0..n-1.
@@ -250,7 +252,7 @@ std::string set_component_ref(Handle& out, const TypeInfo& wanted, const Value& 
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
-    static const TypeInfo* ref_type() { return &T::static_type(); }
+    static const TypeInfo& ref_type() { return T::static_type(); }
     static Value to_value(const Ref<T>& m) { return m ? Value::component(m.handle()) : Value(); }
     static std::string from_value(Ref<T>& m, const Value& v) {
         Handle h;
@@ -299,7 +301,7 @@ std::shared_ptr<FieldInfo> element_info();
 template <class M>
 void fill_kind_info(FieldInfo& f) {
     f.kind = FieldTraits<M>::kind;
-    if constexpr (FieldTraits<M>::kind == FieldKind::ComponentRef) f.ref_type = FieldTraits<M>::ref_type();
+    if constexpr (FieldTraits<M>::kind == FieldKind::ComponentRef) f.ref_type_fn = &FieldTraits<M>::ref_type;
     if constexpr (FieldTraits<M>::kind == FieldKind::Group) f.group = FieldTraits<M>::group();
     if constexpr (FieldTraits<M>::kind == FieldKind::List) f.element = element_info<typename M::value_type>();
 }

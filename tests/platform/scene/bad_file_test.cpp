@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/content.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_data.h"
+#include "platform/scene/scene_manager.h"
+#include "scene_test_components.h"
+
+namespace afus {
+namespace {
+
+struct BadFile {
+    const char* what;
+    const char* text;
+    const char* fragment;
+};
+
+const BadFile kBadFiles[] = {
+    {"invalid JSON", "{ \"objects\": [ { \"id\": \"a\", } ] }", "bad.scene.json: invalid JSON at line 1, column"},
+    {"invalid JSON on a later line", "{ \"objects\": [\n  { \"id\": \"a\" \n  \"name\": 3 } ] }",
+     "invalid JSON at line 3"},
+    {"no objects list", "{ \"things\": [] }", "expected { \"objects\": [ ... ] }"},
+    {"unknown component type", R"({ "objects": [ { "id": "a", "components": [ { "type": "Nope" } ] } ] })",
+     "object \"a\" at \"a\": unknown component type \"Nope\""},
+    {"unknown field", R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "cuont": 1 } ] } ] })",
+     "object \"a\" at \"a\" (Probe): unknown field \"cuont\""},
+    {"wrong value type", R"({ "objects": [ { "id": "door_07", "components": [ { "type": "Probe", "speed": "fast" } ] } ] })",
+     "object \"door_07\" at \"door_07\" (Probe): field \"speed\": expected a number, got a string \"fast\""},
+    {"fraction in an int", R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "count": 1.5 } ] } ] })",
+     "field \"count\""},
+    {"out-of-range enumeration", R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "mode": 7 } ] } ] })",
+     "field \"mode\": value 7 out of range 0..2"},
+    {"unknown enumeration name", R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "mode": "Swim" } ] } ] })",
+     "field \"mode\": unknown value \"Swim\""},
+    {"dangling reference", R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "target": "#ghost" } ] } ] })",
+     "field \"target\": reference \"#ghost\": no object with id \"ghost\""},
+    {"ambiguous reference",
+     R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "other": "#b" } ] },
+                       { "id": "b", "components": [ { "type": "Probe" }, { "type": "Probe" } ] } ] })",
+     "reference \"#b\" is ambiguous"},
+    {"component the object lacks",
+     R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "other": "#b/Probe" } ] }, { "id": "b" } ] })",
+     "object \"b\" has no Probe"},
+    {"duplicate id", R"({ "objects": [ { "id": "a" }, { "id": "x", "children": [ { "id": "a" } ] } ] })",
+     "object \"a\" at \"x/a\": duplicate id \"a\""},
+    {"missing asset",
+     R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "controller": "asset:animators/none.json" } ] } ] })",
+     "missing asset \"animators/none.json\""},
+    {"asset outside content",
+     R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "controller": "asset:../scene_load_test.cpp" } ] } ] })",
+     "missing asset"},
+    {"bad layer", R"({ "objects": [ { "id": "a", "layer": 40 } ] })", "field \"layer\": expected a layer 0..31"},
+    {"bad vector", R"({ "objects": [ { "id": "a", "position": [1, 2] } ] })", "field \"position\": expected [x, y, z]"},
+    {"bad binding", R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe",
+        "onHit": [ { "target": "#a/Probe", "method": "Nope" } ] } ] } ] })",
+     "binding 0: Probe has no method \"Nope\""},
+    {"unknown object field", R"({ "objects": [ { "id": "a", "colour": 1 } ] })", "unknown field \"colour\""},
+};
+
+TEST(BadSceneFiles, AreRefusedWholeWithOneMessageNamingFileObjectAndField) {
+    register_component<test::Probe>();
+    set_content_root(AFUS_TEST_DATA_DIR "/platform/scene/content");
+    for (const BadFile& b : kBadFiles) {
+        std::string error;
+        auto scene = parse_scene(b.text, "bad.scene.json", error);
+        EXPECT_EQ(scene, nullptr) << b.what;
+        EXPECT_NE(error.find(b.fragment), std::string::npos) << b.what << ": " << error;
+        EXPECT_EQ(error.rfind("bad.scene.json: ", 0), 0u) << b.what << ": " << error;
+    }
+}
+
+class BuildListFailures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("afus-scenes-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "scenes");
+        set_content_root(dir.string());
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        set_content_root(AFUS_TEST_DATA_DIR "/platform/scene/content");
+    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    std::filesystem::path dir;
+};
+
+TEST_F(BuildListFailures, MissingSceneFileAndUnknownName) {
+    write("scenes/build.json", R"({ "scenes": [ "Here", "Gone" ] })");
+    write("scenes/Here.scene.json", R"({ "objects": [] })");
+    World world;
+    auto& scenes = world.system<SceneManager>();
+    std::string err = scenes.load_now("Here");
+    EXPECT_NE(err.find("scenes/build.json: scene 1 \"Gone\": missing file \"scenes/Gone.scene.json\""),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(BuildListFailures, SceneNotInTheBuildList) {
+    write("scenes/build.json", R"({ "scenes": [ "Here" ] })");
+    write("scenes/Here.scene.json", R"({ "objects": [ { "id": "x" } ] })");
+    World world;
+    auto& scenes = world.system<SceneManager>();
+    ASSERT_EQ(scenes.load_now("Here"), "");
+    EXPECT_NE(scenes.load_now("Elsewhere").find("\"Elsewhere\" is not in the build list"), std::string::npos);
+    EXPECT_NE(world.find_by_scene_id("x"), nullptr);  // nothing of the current scene was touched
+    EXPECT_NE(scenes.load_now_by_index(3).find("outside the build list"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace afus
