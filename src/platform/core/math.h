@@ -209,7 +209,7 @@ inline float repeat(float t, float length) {
 inline float wrap_degrees_360(float a) {
     float r = std::fmod(a, 360.0f);
     if (r < 0) r += 360.0f;
-    return r >= 360.0f ? 0.0f : r;
+    return r >= 360.0f ? 0.0f : r + 0.0f;  // + 0 turns -0 into 0
 }
 // Shortest signed difference target - current in degrees, in [-180, 180].
 inline float delta_angle(float current, float target) {

@@ -1,0 +1,428 @@
+#include "app/scenario.h"
+
+#include <cmath>
+#include <deque>
+#include <ostream>
+#include <sstream>
+
+#include "platform/core/content.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/json_value.h"
+#include "platform/scene/scene_manager.h"
+
+namespace afus {
+
+ScenarioHooks& scenario_hooks() {
+    static ScenarioHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+// A bad scenario file: exit 2.
+struct BadScenario {
+    std::string message;
+};
+
+struct Check {
+    bool pass = false;
+    std::string expected;
+    std::string actual;
+};
+
+std::string compact(const Json& j) {
+    std::string s = j.dump();
+    return s.size() > 160 ? s.substr(0, 157) + "..." : s;
+}
+
+class Runner {
+public:
+    Runner(const ScenarioOptions& options, std::ostream& out) : options_(options), out_(out) {}
+
+    int run() {
+        Json scenario;
+        try {
+            auto text = read_text_file(options_.file);
+            if (!text) return bad(options_.file + ": cannot be read");
+            try {
+                scenario = Json::parse(*text, nullptr, true, true);
+            } catch (const Json::parse_error& e) {
+                return bad(options_.file + ": invalid JSON at " + line_column(*text, e.byte > 0 ? e.byte - 1 : 0));
+            }
+            setup(scenario);
+        } catch (const BadScenario& b) {
+            return bad(b.message);
+        }
+        const Json& steps = scenario["steps"];
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            step_index_ = i + 1;
+            try {
+                Check c = step(steps[i]);
+                if (!c.pass) return fail(steps[i], c);
+                out_ << "step " << step_index_ << " " << step_name(steps[i]) << ": pass\n";
+            } catch (const BadScenario& b) {
+                return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + b.message);
+            }
+        }
+        out_ << "scenario " << options_.file << ": all " << steps.size() << " steps pass\n";
+        return 0;
+    }
+
+private:
+    int bad(const std::string& message) {
+        out_ << "bad scenario: " << message << "\n";
+        print_log_tail();
+        return 2;
+    }
+
+    int fail(const Json& step_json, const Check& c) {
+        out_ << "step " << step_index_ << " " << step_name(step_json) << ": FAIL\n"
+             << "  step:     " << compact(step_json) << "\n"
+             << "  expected: " << c.expected << "\n"
+             << "  actual:   " << c.actual << "\n";
+        print_log_tail();
+        return 1;
+    }
+
+    void print_log_tail() {
+        if (!capture_) return;
+        const auto& lines = capture_->lines();
+        std::size_t from = lines.size() > 20 ? lines.size() - 20 : 0;
+        out_ << "  last " << (lines.size() - from) << " log lines:\n";
+        for (std::size_t i = from; i < lines.size(); ++i)
+            out_ << "    [" << log_level_name(lines[i].level) << "] " << lines[i].text << "\n";
+    }
+
+    static std::string step_name(const Json& s) {
+        if (!s.is_object() || s.empty()) return "?";
+        std::string name = s.begin().key();
+        if (name == "expect" || name == "until") {
+            const Json& e = s.begin().value();
+            if (e.is_object() && !e.empty()) name += " " + e.begin().key();
+        }
+        return "(" + name + ")";
+    }
+
+    void setup(const Json& s) {
+        if (!s.is_object()) throw BadScenario{options_.file + ": expected an object at the top"};
+        for (auto it = s.begin(); it != s.end(); ++it) {
+            static const char* known[] = {"scene", "dt", "prefs", "reachable", "ads", "seed", "steps", "comment"};
+            bool ok = false;
+            for (const char* k : known) ok = ok || it.key() == k;
+            if (!ok) throw BadScenario{options_.file + ": unknown field \"" + it.key() + "\""};
+        }
+        if (!s.contains("scene") || !s["scene"].is_string()) throw BadScenario{options_.file + ": missing \"scene\""};
+        if (!s.contains("steps") || !s["steps"].is_array()) throw BadScenario{options_.file + ": missing \"steps\""};
+        if (s.contains("dt")) {
+            if (!s["dt"].is_number() || s["dt"].get<double>() <= 0)
+                throw BadScenario{options_.file + ": \"dt\" must be a positive number"};
+            dt_ = s["dt"].get<float>();
+        }
+
+        // Prefs: a fresh store in memory unless a file was given.
+        set_prefs_path(options_.prefs_path);
+        if (options_.prefs_path.empty()) {
+            for (const auto& key : prefs().keys()) prefs().delete_key(key);
+        }
+        if (s.contains("prefs")) {
+            const Json& p = s["prefs"];
+            if (!p.is_object()) throw BadScenario{options_.file + ": \"prefs\" must be an object"};
+            for (auto it = p.begin(); it != p.end(); ++it) {
+                const Json& v = it.value();
+                if (v.is_object() && v.size() == 1 && v.contains("int") && v["int"].is_number_integer())
+                    prefs().set_int(it.key(), v["int"].get<int>());
+                else if (v.is_object() && v.size() == 1 && v.contains("float") && v["float"].is_number())
+                    prefs().set_float(it.key(), v["float"].get<float>());
+                else if (v.is_object() && v.size() == 1 && v.contains("string") && v["string"].is_string())
+                    prefs().set_string(it.key(), v["string"].get<std::string>());
+                else
+                    throw BadScenario{options_.file + ": prefs \"" + it.key() +
+                                      "\": expected {\"int\": N}, {\"float\": X} or {\"string\": S}"};
+            }
+        }
+        reachable_ = s.value("reachable", true);
+        ads_ = s.value("ads", std::string("fill"));
+        if (ads_ != "fill" && ads_ != "no-fill" && ads_ != "error" && ads_ != "offline")
+            throw BadScenario{options_.file + ": \"ads\" must be fill, no-fill, error or offline"};
+        if (s.contains("seed")) {
+            if (!s["seed"].is_number_integer()) throw BadScenario{options_.file + ": \"seed\" must be an integer"};
+            world_.seed_random(s["seed"].get<std::uint32_t>());
+        }
+
+        capture_.emplace(!options_.verbose);
+        ScenarioHooks& h = scenario_hooks();
+        if (h.set_reachable) h.set_reachable(world_, reachable_);
+        if (h.set_ads) h.set_ads(world_, ads_);
+        auto& scenes = world_.system<SceneManager>();
+        // A scene load rebuilds everything; injected device state must hold in the next scene too.
+        scenes.on_scene_loaded = [this](const std::string&) {
+            ScenarioHooks& hooks = scenario_hooks();
+            if (hooks.set_reachable) hooks.set_reachable(world_, reachable_);
+            if (hooks.set_ads) hooks.set_ads(world_, ads_);
+        };
+        std::string err = scenes.load_now(s["scene"].get<std::string>());
+        if (!err.empty()) throw BadScenario{err};
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world_.step_frame(dt_);
+    }
+
+    Object& object_at(const Json& address) {
+        if (!address.is_string()) throw BadScenario{"expected an object address, got " + address.dump()};
+        Object* o = find_object_by_address(world_, address.get<std::string>());
+        if (!o) throw BadScenario{"no object \"" + address.get<std::string>() + "\""};
+        return *o;
+    }
+
+    // "#id/Type" or "path/to/object/Type" when the last part names a component type.
+    Component& component_at(const std::string& address) {
+        std::size_t slash = address.rfind('/');
+        if (slash == std::string::npos) throw BadScenario{"\"" + address + "\" does not name a component (#id/Type)"};
+        std::string obj = address.substr(0, slash), type = address.substr(slash + 1);
+        Object* o = find_object_by_address(world_, obj);
+        if (!o) throw BadScenario{"no object \"" + obj + "\""};
+        const TypeInfo* t = TypeRegistry::instance().find(type);
+        if (!t) throw BadScenario{"unknown component type \"" + type + "\""};
+        Component* c = o->get_component(*t);
+        if (!c) throw BadScenario{"object \"" + obj + "\" has no " + type};
+        return *c;
+    }
+
+    Value field_value(Component& c, const FieldInfo& f, const Json& j) {
+        Value v;
+        std::string err = json_to_field_value(j, f, v);
+        if (err.empty()) err = resolve_references(v, f, world_resolver(world_));
+        if (!err.empty()) throw BadScenario{c.type().name + "." + f.name + ": " + err};
+        return v;
+    }
+
+    const FieldInfo& field_of(Component& c, const Json& name) {
+        if (!name.is_string()) throw BadScenario{"expected a field name"};
+        const FieldInfo* f = c.type().find_field(name.get<std::string>());
+        if (!f) throw BadScenario{c.type().name + " has no field \"" + name.get<std::string>() + "\""};
+        return *f;
+    }
+
+    template <class F>
+    void hook_or_throw(const F& hook, const char* what) {
+        if (!hook) throw BadScenario{std::string(what) + " steps need a module this build does not have"};
+    }
+
+    Check step(const Json& s) {
+        if (!s.is_object() || s.empty()) throw BadScenario{"a step must be an object"};
+        const std::string kind = s.begin().key();
+        const Json& v = s.begin().value();
+        ScenarioHooks& h = scenario_hooks();
+        if (kind == "run") {
+            if (!v.is_number_integer() || v.get<int>() < 0) throw BadScenario{"\"run\" takes a frame count"};
+            frames(v.get<int>());
+        } else if (kind == "run_seconds") {
+            if (!v.is_number() || v.get<double>() < 0) throw BadScenario{"\"run_seconds\" takes seconds"};
+            frames(static_cast<int>(std::lround(v.get<double>() / dt_)));
+        } else if (kind == "axis") {
+            hook_or_throw(h.set_axis, "axis");
+            if (!v.is_object()) throw BadScenario{"\"axis\" takes {\"Name\": value}"};
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (!it.value().is_number()) throw BadScenario{"axis values are numbers"};
+                h.set_axis(world_, it.key(), it.value().get<float>());
+            }
+        } else if (kind == "key_down" || kind == "key_up") {
+            hook_or_throw(h.key, "key");
+            if (!v.is_string()) throw BadScenario{"key steps take a key name"};
+            h.key(world_, v.get<std::string>(), kind == "key_down");
+        } else if (kind == "gamepad_down" || kind == "gamepad_up") {
+            hook_or_throw(h.gamepad_button, "gamepad");
+            if (!v.is_number_integer()) throw BadScenario{"gamepad steps take a button number"};
+            h.gamepad_button(world_, v.get<int>(), kind == "gamepad_down");
+        } else if (kind == "pointer_down" || kind == "pointer_up") {
+            hook_or_throw(h.pointer, "pointer");
+            if (!v.is_array() || v.size() != 2) throw BadScenario{"pointer steps take [x, y]"};
+            h.pointer(world_, Vec2{v[0].get<float>(), v[1].get<float>()}, kind == "pointer_down");
+        } else if (kind == "click") {
+            hook_or_throw(h.click, "click");
+            std::string err = h.click(world_, object_at(v));
+            if (!err.empty()) throw BadScenario{err};
+        } else if (kind == "call") {
+            if (!v.is_string()) throw BadScenario{"\"call\" takes \"#id/Type.method\""};
+            std::string text = v.get<std::string>();
+            std::size_t dot = text.rfind('.');
+            if (dot == std::string::npos) throw BadScenario{"\"call\" takes \"#id/Type.method\""};
+            Component& c = component_at(text.substr(0, dot));
+            std::string method = text.substr(dot + 1);
+            const MethodInfo* m = c.type().find_method(method);
+            if (!m) throw BadScenario{c.type().name + " has no method \"" + method + "\""};
+            Value arg;
+            if (s.contains("arg")) {
+                arg = json_to_value(s["arg"]);
+                if (s["arg"].is_string() && !s["arg"].get<std::string>().empty() && s["arg"].get<std::string>()[0] == '#') {
+                    Object* o = find_object_by_address(world_, s["arg"].get<std::string>());
+                    if (o) arg = Value::object(o->handle());
+                }
+            }
+            m->call(c, arg);
+        } else if (kind == "play") {
+            hook_or_throw(h.play_state, "play");
+            if (!v.is_array() || v.size() != 2 || !v[1].is_string()) throw BadScenario{"\"play\" takes [\"#id\", \"State\"]"};
+            std::string err = h.play_state(world_, object_at(v[0]), v[1].get<std::string>());
+            if (!err.empty()) throw BadScenario{err};
+        } else if (kind == "set") {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_string())
+                throw BadScenario{"\"set\" takes [\"#id/Type\", \"field\", value]"};
+            Component& c = component_at(v[0].get<std::string>());
+            const FieldInfo& f = field_of(c, v[1]);
+            std::string err = f.set(c.type().self(&c), field_value(c, f, v[2]));
+            if (!err.empty()) throw BadScenario{c.type().name + "." + f.name + ": " + err};
+        } else if (kind == "expect") {
+            return expect(v, s.value("tolerance", 1e-4));
+        } else if (kind == "until") {
+            if (!s.contains("within") || !s["within"].is_number_integer())
+                throw BadScenario{"\"until\" needs \"within\": a frame count"};
+            int within = s["within"].get<int>();
+            double tol = s.value("tolerance", 1e-4);
+            Check c = expect(v, tol, /*consume_log=*/false);
+            for (int i = 0; i < within && !c.pass; ++i) {
+                frames(1);
+                c = expect(v, tol, false);
+            }
+            if (c.pass) expect(v, tol, true);
+            else c.actual += " (after " + std::to_string(within) + " frames)";
+            return c;
+        } else {
+            throw BadScenario{"unknown step \"" + kind + "\""};
+        }
+        return {true, "", ""};
+    }
+
+    static bool near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
+
+    static bool values_match(const Value& actual, const Value& expected, double tol) {
+        if (actual.is_number() && expected.is_number()) return near(actual.as_double(), expected.as_double(), tol);
+        if (actual.kind() == Value::Kind::Vector && expected.kind() == Value::Kind::Vector) {
+            if (actual.vector_size() != expected.vector_size()) return false;
+            for (int i = 0; i < actual.vector_size(); ++i)
+                if (!near(actual.at(i), expected.at(i), tol)) return false;
+            return true;
+        }
+        if (actual.kind() == Value::Kind::List && expected.kind() == Value::Kind::List) {
+            if (actual.as_list().size() != expected.as_list().size()) return false;
+            for (std::size_t i = 0; i < actual.as_list().size(); ++i)
+                if (!values_match(actual.as_list()[i], expected.as_list()[i], tol)) return false;
+            return true;
+        }
+        return actual == expected;
+    }
+
+    Check expect(const Json& e, double tol, bool consume_log = true) {
+        if (!e.is_object() || e.size() != 1) throw BadScenario{"an expectation is {\"kind\": ...}"};
+        const std::string kind = e.begin().key();
+        const Json& v = e.begin().value();
+        ScenarioHooks& h = scenario_hooks();
+        auto pair = [&](std::size_t n) {
+            if (!v.is_array() || v.size() != n)
+                throw BadScenario{"\"" + kind + "\" takes a list of " + std::to_string(n)};
+        };
+        if (kind == "state") {
+            pair(2);
+            hook_or_throw(h.current_state, "state");
+            auto state = h.current_state(world_, object_at(v[0]));
+            std::string want = v[1].get<std::string>();
+            return {state && *state == want, "\"" + want + "\"", state ? "\"" + *state + "\"" : "no animator"};
+        }
+        if (kind == "position" || kind == "local_position" || kind == "rotation") {
+            pair(2);
+            Object* o = find_object_by_address(world_, v[0].get<std::string>());
+            if (!o) return {false, compact(v[1]), "no object " + v[0].get<std::string>() + " (destroyed?)"};
+            Vec3 p = kind == "position" ? o->transform().position()
+                     : kind == "local_position" ? o->transform().local_position()
+                                                : o->transform().euler_angles();
+            const Json& want = v[1];
+            if (!want.is_array() || want.size() != 3) throw BadScenario{"positions are [x, y, z] (null skips one)"};
+            bool ok = true;
+            for (int i = 0; i < 3; ++i) {
+                if (want[static_cast<std::size_t>(i)].is_null()) continue;
+                double w = want[static_cast<std::size_t>(i)].get<double>();
+                double d = std::fabs(p[i] - w);
+                if (kind == "rotation") d = std::fmin(d, std::fabs(d - 360.0));
+                ok = ok && d <= tol;
+            }
+            return {ok, compact(want) + " within " + std::to_string(tol), Value::vector(p).to_string()};
+        }
+        if (kind == "field") {
+            pair(3);
+            Component& c = component_at(v[0].get<std::string>());
+            const FieldInfo& f = field_of(c, v[1]);
+            Value actual = f.get(c.type().self(&c));
+            Value want = field_value(c, f, v[2]);
+            return {values_match(actual, want, tol), want.to_string(), actual.to_string()};
+        }
+        if (kind == "active" || kind == "exists") {
+            pair(2);
+            Object* o = find_object_by_address(world_, v[0].get<std::string>());
+            bool actual = kind == "active" ? (o && o->active_in_hierarchy()) : o != nullptr;
+            bool want = v[1].get<bool>();
+            return {actual == want, want ? "true" : "false", actual ? "true" : "false"};
+        }
+        if (kind == "enabled") {
+            pair(2);
+            Component& c = component_at(v[0].get<std::string>());
+            bool want = v[1].get<bool>();
+            return {c.enabled() == want, want ? "true" : "false", c.enabled() ? "true" : "false"};
+        }
+        if (kind == "log" || kind == "no_log") {
+            bool fragment = v.is_object() && v.contains("contains");
+            std::string text = fragment ? v["contains"].get<std::string>() : v.is_string() ? v.get<std::string>() : "";
+            if (text.empty()) throw BadScenario{"\"" + kind + "\" takes a line or {\"contains\": text}"};
+            const auto& lines = capture_->lines();
+            bool found = false;
+            for (std::size_t i = log_mark_; i < lines.size() && !found; ++i)
+                found = fragment ? lines[i].text.find(text) != std::string::npos : lines[i].text == text;
+            if (consume_log) log_mark_ = lines.size();
+            bool want = kind == "log";
+            return {found == want, (want ? "a line " : "no line ") + std::string(fragment ? "containing " : "") + "\"" + text + "\"",
+                    found ? "it was logged" : "not logged since the previous log expectation"};
+        }
+        if (kind == "pref") {
+            pair(2);
+            std::string key = v[0].get<std::string>();
+            auto entry = prefs().find_entry(key);
+            if (!entry) return {false, compact(v[1]), "no key \"" + key + "\""};
+            std::string actual = format_prefs_value(*entry);
+            const Json& want = v[1];
+            bool ok = false;
+            if (want.is_string()) ok = actual == want.get<std::string>();
+            else if (want.is_number()) ok = near(std::stod(actual), want.get<double>(), tol);
+            return {ok, compact(want), actual};
+        }
+        if (kind == "scene") {
+            const auto& name = world_.system<SceneManager>().active_scene_name();
+            return {name == v.get<std::string>(), "\"" + v.get<std::string>() + "\"", "\"" + name + "\""};
+        }
+        if (kind == "time_scale") {
+            double actual = world_.time().time_scale;
+            return {near(actual, v.get<double>(), tol), compact(v), std::to_string(actual)};
+        }
+        throw BadScenario{"unknown expectation \"" + kind + "\""};
+    }
+
+    const ScenarioOptions& options_;
+    std::ostream& out_;
+    World world_;
+    float dt_ = 1.0f / 60.0f;
+    bool reachable_ = true;
+    std::string ads_ = "fill";
+    std::optional<LogCapture> capture_;
+    std::size_t log_mark_ = 0;
+    std::size_t step_index_ = 0;
+};
+
+}  // namespace
+
+int run_scenario(const ScenarioOptions& options, std::ostream& out) {
+    Runner runner(options, out);
+    return runner.run();
+}
+
+}  // namespace afus
