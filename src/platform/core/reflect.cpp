@@ -77,21 +77,21 @@ static std::string read_vector(const Value& v, int min_n, int max_n, float* out,
 }
 
 std::string FieldTraits<Vec2>::from_value(Vec2& m, const Value& v) {
-    float c[2];
+    float c[2] = {0, 0};
     std::string err = read_vector(v, 2, 2, c, "[x, y]");
     if (err.empty()) m = {c[0], c[1]};
     return err;
 }
 
 std::string FieldTraits<Vec3>::from_value(Vec3& m, const Value& v) {
-    float c[3];
+    float c[3] = {0, 0, 0};
     std::string err = read_vector(v, 3, 3, c, "[x, y, z]");
     if (err.empty()) m = {c[0], c[1], c[2]};
     return err;
 }
 
 std::string FieldTraits<Quat>::from_value(Quat& m, const Value& v) {
-    float c[3];
+    float c[3] = {0, 0, 0};
     std::string err = read_vector(v, 3, 3, c, "Euler degrees [x, y, z]");
     if (err.empty()) m = Quat::from_euler(c[0], c[1], c[2]);
     return err;
