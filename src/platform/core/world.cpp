@@ -344,7 +344,7 @@ void World::clear() {
 // ---------------------------------------------------------------- look-ups
 
 Object* World::find_first_with_tag(std::string_view tag) const {
-    auto it = tagged_.find(std::string(tag));
+    auto it = tagged_.find(tag);
     if (it == tagged_.end()) return nullptr;
     for (Object* o : it->second)
         if (o->active_in_hierarchy_ && !o->destroy_pending_) return o;
@@ -352,7 +352,7 @@ Object* World::find_first_with_tag(std::string_view tag) const {
 }
 
 void World::find_all_with_tag(std::string_view tag, std::vector<Object*>& out) const {
-    auto it = tagged_.find(std::string(tag));
+    auto it = tagged_.find(tag);
     if (it == tagged_.end()) return;
     for (Object* o : it->second)
         if (o->active_in_hierarchy_ && !o->destroy_pending_) out.push_back(o);

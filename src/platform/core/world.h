@@ -216,7 +216,12 @@ private:
     Time time_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
-    std::unordered_map<std::string, std::vector<Object*>> tagged_;
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    // Tag look-ups take a string_view and build no string (some run every frame).
+    std::unordered_map<std::string, std::vector<Object*>, TagHash, std::equal_to<>> tagged_;
     std::vector<std::vector<Component*>> by_type_;  // by TypeInfo::index
     std::vector<Component*> fixed_list_, update_list_, late_list_;
     std::vector<Component*> start_queue_;
