@@ -2,12 +2,14 @@
 
 #include "app/samples.h"
 #include "app/scenario.h"
+#include "platform/audio/audio_system.h"
 #include "platform/device/reachability.h"
 
 namespace afus {
 
 void register_all_components() {
     register_sample_components();
+    register_audio_components();
 }
 
 void install_scenario_hooks() {
