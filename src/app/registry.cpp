@@ -4,16 +4,44 @@
 #include "app/scenario.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/reachability.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
 
 namespace afus {
 
 void register_all_components() {
     register_sample_components();
     register_audio_components();
+    register_ui_components();
+    register_input_components();
 }
+
+// Scenarios see a fixed landscape phone-sized screen, so that pointer
+// positions in scenario files mean the same on every machine.
+static constexpr Vec2 kScenarioScreen{1280, 720};
 
 void install_scenario_hooks() {
     ScenarioHooks& h = scenario_hooks();
+    h.prepare_world = [](World& w) {
+        w.system<InputSystem>().set_screen_size(kScenarioScreen);
+        w.system<UiSystem>().set_screen_size(kScenarioScreen);
+    };
+    h.set_axis = [](World& w, const std::string& axis, float value) { w.system<InputSystem>().set_virtual_axis(axis, value); };
+    h.key = [](World& w, const std::string& key, bool down) { w.system<InputSystem>().feed_key(key, down); };
+    h.gamepad_button = [](World& w, int button, bool down) { w.system<InputSystem>().feed_gamepad_button(button, down); };
+    h.pointer = [](World& w, Vec2 p, bool down) { w.system<InputSystem>().feed_mouse_button(0, down, p); };
+    h.click = [](World& w, Object& target) -> std::string {
+        auto rect = ui_screen_rect(target);
+        if (!rect) return "\"" + target.path() + "\" is not an interface element under a canvas";
+        Vec2 c = (rect->min + rect->max) * 0.5f;
+        auto& input = w.system<InputSystem>();
+        input.feed_pointer_move(c);
+        input.feed_mouse_button(0, true, c);
+        input.feed_mouse_button(0, false, c);
+        return {};
+    };
     h.set_reachable = [](World&, bool reachable) {
         set_reachability_override(reachable ? Reachability::ReachableViaLocalAreaNetwork : Reachability::NotReachable);
     };

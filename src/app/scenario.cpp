@@ -153,6 +153,7 @@ private:
 
         capture_.emplace(!options_.verbose);
         ScenarioHooks& h = scenario_hooks();
+        if (h.prepare_world) h.prepare_world(world_);
         if (h.set_reachable) h.set_reachable(world_, reachable_);
         if (h.set_ads) h.set_ads(world_, ads_);
         auto& scenes = world_.system<SceneManager>();

@@ -28,6 +28,8 @@ struct ScenarioHooks {
     std::function<std::string(World&, Object& target, const std::string& state)> play_state;
     // The base-layer state name, or nothing when the object has no animator.
     std::function<std::optional<std::string>(World&, Object& target)> current_state;
+    // Once, before the scene loads (screen size and such).
+    std::function<void(World&)> prepare_world;
     // Applied before the scene loads (and after every scene load).
     std::function<void(World&, bool reachable)> set_reachable;
     std::function<void(World&, const std::string& ads_mode)> set_ads;

@@ -182,6 +182,20 @@ Object& Object::root() {
     return *o;
 }
 
+int Object::sibling_index() const {
+    const auto& list = parent_ ? parent_->children_ : world_.roots_;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == this) return static_cast<int>(i);
+    return -1;
+}
+
+void Object::set_sibling_index(int index) {
+    auto& list = parent_ ? parent_->children_ : world_.roots_;
+    std::erase(list, this);
+    std::size_t at = index < 0 ? list.size() : std::min(static_cast<std::size_t>(index), list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
 void Object::set_parent(Object* parent, bool keep_world_pose) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->is_descendant_of(*this))) {

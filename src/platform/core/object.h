@@ -134,6 +134,10 @@ public:
     // the local pose so that the object does not move.
     void set_parent(Object* parent, bool keep_world_pose = true);
     Object& root();
+    // Position among its siblings (drawing order for the interface); out-of-range
+    // indices are clamped; -1 moves it last.
+    int sibling_index() const;
+    void set_sibling_index(int index);
 
     // ---- components
     template <class T, class... Args>

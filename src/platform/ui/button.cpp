@@ -1,0 +1,21 @@
+#include "platform/ui/button.h"
+
+namespace afus {
+
+AFUS_DEFINE_COMPONENT(Button)
+
+void Button::describe(Describe<Button>& d) { d.field("onClick", &Button::onClick).method("Press", &Button::press); }
+
+void Button::on_pointer_click(const PointerEventData& event) {
+    if (event.button != PointerButton::Left) return;
+    press();
+}
+
+void Button::on_submit() { press(); }
+
+void Button::press() {
+    if (!is_active_and_enabled() || !is_interactable()) return;
+    onClick.invoke();
+}
+
+}  // namespace afus

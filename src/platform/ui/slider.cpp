@@ -1,0 +1,139 @@
+#include "platform/ui/slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+
+namespace afus {
+
+namespace {
+
+bool is_horizontal(Slider::Direction d) {
+    return d == Slider::Direction::LeftToRight || d == Slider::Direction::RightToLeft;
+}
+bool is_reversed(Slider::Direction d) {
+    return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom;
+}
+
+}  // namespace
+
+AFUS_DEFINE_COMPONENT(Slider)
+
+void Slider::describe(Describe<Slider>& d) {
+    d.field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("wholeNumbers", &Slider::wholeNumbers)
+        .enumeration("direction", &Slider::direction, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"})
+        .field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
+        // Scene files write the value as stored: it is clamped when read, so
+        // the order of "value" and the range in a file does not matter.
+        .property("value", &Slider::value, &Slider::set_stored_value)
+        .field("onValueChanged", &Slider::onValueChanged)
+        .method("SetValue", &Slider::SetValue);
+}
+
+float Slider::clamp_value(float v) const {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    if (v != v) v = lo;  // NaN from a bad division keeps the slider usable
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    return v;
+}
+
+float Slider::value() const { return clamp_value(value_); }
+
+float Slider::normalized_value() const {
+    if (maxValue == minValue) return 0.0f;
+    return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void Slider::set_value(float v) {
+    float old = value();
+    value_ = clamp_value(v);
+    refresh_visuals();
+    if (value_ != old) onValueChanged.invoke(Value::number(value_));
+}
+
+void Slider::set_value_without_notify(float v) {
+    value_ = clamp_value(v);
+    refresh_visuals();
+}
+
+void Slider::on_enable() {
+    Selectable::on_enable();
+    refresh_visuals();
+}
+
+void Slider::update() {
+    Selectable::update();
+    refresh_visuals();
+}
+
+void Slider::refresh_visuals() {
+    float n = normalized_value();
+    bool horizontal = is_horizontal(direction);
+    int axis = horizontal ? 0 : 1;
+    auto set = [axis](Vec2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
+    if (UiRect* fill = fillRect.get()) {
+        Vec2 lo{0, 0}, hi{1, 1};
+        if (is_reversed(direction)) set(lo, 1.0f - n);
+        else set(hi, n);
+        fill->anchorMin = lo;
+        fill->anchorMax = hi;
+    }
+    if (UiRect* handle = handleRect.get()) {
+        Vec2 lo{0, 0}, hi{1, 1};
+        float at = is_reversed(direction) ? 1.0f - n : n;
+        set(lo, at);
+        set(hi, at);
+        handle->anchorMin = lo;
+        handle->anchorMax = hi;
+    }
+}
+
+void Slider::set_from_pointer(Vec2 screen_position) {
+    // The track is the handle's parent (or the fill's), else the slider itself.
+    const Object* track = &object();
+    if (UiRect* h = handleRect.get(); h && h->object().parent()) track = h->object().parent();
+    else if (UiRect* f = fillRect.get(); f && f->object().parent()) track = f->object().parent();
+    std::optional<UiLayout> l = compute_ui_layout(*track);
+    if (!l) return;
+    Vec2 local = l->to_local(screen_position);
+    int axis = is_horizontal(direction) ? 0 : 1;
+    float lo = axis == 0 ? l->min.x : l->min.y, hi = axis == 0 ? l->max.x : l->max.y;
+    float at = axis == 0 ? local.x : local.y;
+    if (hi <= lo) return;
+    float n = std::clamp((at - lo) / (hi - lo), 0.0f, 1.0f);
+    if (is_reversed(direction)) n = 1.0f - n;
+    set_value(minValue + (maxValue - minValue) * n);
+}
+
+void Slider::on_pointer_down(const PointerEventData& event) {
+    Selectable::on_pointer_down(event);
+    if (event.button != PointerButton::Left || !is_interactable()) return;
+    set_from_pointer(event.position);
+}
+
+void Slider::on_initialize_potential_drag(PointerEventData& event) { event.use_drag_threshold = false; }
+
+void Slider::on_drag(const PointerEventData& event) {
+    if (event.button != PointerButton::Left || !is_active_and_enabled() || !is_interactable()) return;
+    set_from_pointer(event.position);
+}
+
+void Slider::on_move(MoveDirection move) {
+    bool along = is_horizontal(direction) ? (move == MoveDirection::Left || move == MoveDirection::Right)
+                                          : (move == MoveDirection::Up || move == MoveDirection::Down);
+    if (!along || !is_interactable()) {
+        Selectable::on_move(move);
+        return;
+    }
+    float step = wholeNumbers ? 1.0f : (maxValue - minValue) * 0.1f;
+    bool increase = move == MoveDirection::Right || move == MoveDirection::Up;
+    if (is_reversed(direction)) increase = !increase;
+    set_value(value() + (increase ? step : -step));
+}
+
+}  // namespace afus

@@ -1,0 +1,38 @@
+// An on/off switch: a click flips isOn and fires onValueChanged with the new
+// value. Its check-mark graphic shows only while on.
+#pragma once
+
+#include "platform/core/event.h"
+#include "platform/ui/selectable.h"
+
+namespace afus {
+
+class Toggle : public Selectable, public PointerClickHandler, public SubmitHandler {
+    AFUS_COMPONENT(Toggle, Selectable)
+    static void describe(Describe<Toggle>& d);
+
+    // ---- settings
+    // Written by scene files and by code without notifying; use set_is_on to notify.
+    bool isOn = true;
+    Ref<UiGraphic> graphic;  // the check mark
+    Event onValueChanged;    // argument: the new value (bool)
+
+    // ---- phases
+    void update() override;  // shows the check mark as isOn says
+
+    // ---- handlers
+    void on_pointer_click(const PointerEventData& event) override;
+    void on_submit() override;
+
+    // ---- entry points
+    // Changes the value; only a change fires onValueChanged (its current
+    // bindings and listeners: one attached later hears nothing of this).
+    void set_is_on(bool value);
+    void set_is_on_without_notify(bool value);
+    void SetIsOn(bool value) { set_is_on(value); }  // scene-bound name
+
+private:
+    void refresh_graphic();
+};
+
+}  // namespace afus
