@@ -9,6 +9,10 @@
 
 #include "platform/core/world.h"
 
+// Counting replacement of the global allocator, so the benchmark can report
+// heap allocations per frame. g++ cannot see that new and delete here pair
+// malloc with free, hence the pragma.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> g_allocations{0};
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
