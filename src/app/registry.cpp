@@ -2,9 +2,12 @@
 
 #include "app/samples.h"
 #include "app/scenario.h"
+#include "platform/animation/animation.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/reachability.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
@@ -16,6 +19,9 @@ void register_all_components() {
     register_audio_components();
     register_ui_components();
     register_input_components();
+    register_physics_components();
+    register_animation_components();
+    register_render_components();
 }
 
 // Scenarios see a fixed landscape phone-sized screen, so that pointer
@@ -32,6 +38,16 @@ void install_scenario_hooks() {
     h.key = [](World& w, const std::string& key, bool down) { w.system<InputSystem>().feed_key(key, down); };
     h.gamepad_button = [](World& w, int button, bool down) { w.system<InputSystem>().feed_gamepad_button(button, down); };
     h.pointer = [](World& w, Vec2 p, bool down) { w.system<InputSystem>().feed_mouse_button(0, down, p); };
+    h.play_state = [](World&, Object& target, const std::string& state) -> std::string {
+        if (!find_animator(target)) return "\"" + target.path() + "\" has no Animator";
+        if (!force_animator_state(target, state))
+            return "the animator of \"" + target.path() + "\" has no state \"" + state + "\"";
+        return {};
+    };
+    h.current_state = [](World&, Object& target) -> std::optional<std::string> {
+        if (!find_animator(target)) return std::nullopt;
+        return current_animator_state(target);
+    };
     h.click = [](World& w, Object& target) -> std::string {
         auto rect = ui_screen_rect(target);
         if (!rect) return "\"" + target.path() + "\" is not an interface element under a canvas";

@@ -1,0 +1,40 @@
+#include "platform/animation/animation.h"
+
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+
+namespace afus {
+
+void register_animation_components() { register_component<Animator>(); }
+
+Animator* find_animator(const Object& object) {
+    if (auto* a = object.get_component<Animator>()) return a;
+    return object.get_component_in_children<Animator>();
+}
+
+bool force_animator_state(Object& object, std::string_view state) {
+    Animator* a = find_animator(object);
+    if (!a) {
+        log_warning("\"" + object.name() + "\" has no Animator to play \"" + std::string(state) + "\" on");
+        return false;
+    }
+    if (!a->controller()) {
+        log_warning("the Animator on \"" + object.name() + "\" has no controller to play \"" + std::string(state) + "\" on");
+        return false;
+    }
+    if (!a->has_state(state)) {
+        // play() reports the missing state itself.
+        a->play(state);
+        return false;
+    }
+    a->play(state);
+    return true;
+}
+
+std::string current_animator_state(const Object& object) {
+    const Animator* a = find_animator(object);
+    return a ? a->current_state_name() : std::string();
+}
+
+}  // namespace afus

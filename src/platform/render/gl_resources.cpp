@@ -1,0 +1,386 @@
+// GpuRenderer: creation, shaders, and the caches of meshes, textures and targets.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/content.h"
+#include "platform/core/log.h"
+#include "platform/render/gl_renderer_local.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_assets_local.h"
+
+namespace afus {
+namespace {
+
+std::string gl_string(GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+GLuint compile_shader(GLenum stage, const std::string& source, const char* name, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint build_program(bool es, const char* vertex, const char* fragment, const char* name, std::string& error) {
+    const std::string prefix = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                    "precision highp sampler2DShadow;\n"
+                                  : "#version 330 core\n";
+    GLuint vs = compile_shader(GL_VERTEX_SHADER, prefix + vertex, name, error);
+    if (!vs) return 0;
+    GLuint fs = compile_shader(GL_FRAGMENT_SHADER, prefix + fragment, name, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string(name) + " program: " + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GLuint make_sampler(GLint filter_min, GLint filter_mag, GLint wrap) {
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter_min);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter_mag);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+    return s;
+}
+
+GpuTexture upload_image(const CpuImage& img) {
+    GpuTexture t;
+    t.width = img.width;
+    t.height = img.height;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+std::unique_ptr<GpuRenderer> GpuRenderer::create(std::string& error) {
+    std::unique_ptr<GpuRenderer> r(new GpuRenderer());
+    if (!r->init(error)) return nullptr;
+    return r;
+}
+
+bool GpuRenderer::init(std::string& error) {
+    es_ = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    gl_renderer_ = gl_string(GL_RENDERER);
+    gl_version_ = gl_string(GL_VERSION);
+    if ((es_ && version < 30) || (!es_ && version < 33)) {
+        error = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " or later is needed; this context offers \"" +
+                gl_version_ + "\" on \"" + gl_renderer_ + "\"";
+        return false;
+    }
+
+    lit_.id = build_program(es_, gl::kLitVertex, gl::kLitFragment, "lit", error);
+    depth_program_ = build_program(es_, gl::kDepthVertex, gl::kDepthFragment, "shadow depth", error);
+    sprite_.id = build_program(es_, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", error);
+    blit_program_ = build_program(es_, gl::kBlitVertex, gl::kBlitFragment, "blit", error);
+    if (!lit_.id || !depth_program_ || !sprite_.id || !blit_program_) return false;
+
+    auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    GLuint p = lit_.id;
+    lit_.model = loc(p, "u_model");
+    lit_.view_proj = loc(p, "u_view_proj");
+    lit_.normal_matrix = loc(p, "u_normal_matrix");
+    lit_.main_st = loc(p, "u_main_st");
+    lit_.detail_st = loc(p, "u_detail_st");
+    lit_.shadow_matrix = loc(p, "u_shadow_matrix");
+    lit_.color = loc(p, "u_color");
+    lit_.emission = loc(p, "u_emission");
+    lit_.main_tex = loc(p, "u_main_tex");
+    lit_.detail_tex = loc(p, "u_detail_tex");
+    lit_.detail_on = loc(p, "u_detail_on");
+    lit_.lit = loc(p, "u_lit");
+    lit_.ambient_sky = loc(p, "u_ambient_sky");
+    lit_.ambient_ground = loc(p, "u_ambient_ground");
+    lit_.sun_dir = loc(p, "u_sun_dir");
+    lit_.sun_color = loc(p, "u_sun_color");
+    lit_.shadow_on = loc(p, "u_shadow_on");
+    lit_.shadow_map = loc(p, "u_shadow_map");
+    lit_.shadow_texel = loc(p, "u_shadow_texel");
+    lit_.point_count = loc(p, "u_point_count");
+    lit_.point_pos = loc(p, "u_point_pos");
+    lit_.point_color = loc(p, "u_point_color");
+    lit_.camera_pos = loc(p, "u_camera_pos");
+    lit_.fog_color = loc(p, "u_fog_color");
+    lit_.fog_range = loc(p, "u_fog_range");
+    glUseProgram(lit_.id);
+    glUniform1i(lit_.main_tex, 0);
+    glUniform1i(lit_.detail_tex, 1);
+    glUniform1i(lit_.shadow_map, 2);
+
+    depth_mvp_ = loc(depth_program_, "u_mvp");
+    sprite_.view_proj = loc(sprite_.id, "u_view_proj");
+    sprite_.texture = loc(sprite_.id, "u_texture");
+    sprite_.alpha_only = loc(sprite_.id, "u_alpha_only");
+    sprite_.uv_scale = loc(sprite_.id, "u_uv_scale");
+    glUseProgram(sprite_.id);
+    glUniform1i(sprite_.texture, 0);
+    blit_texture_ = loc(blit_program_, "u_texture");
+    glUseProgram(blit_program_);
+    glUniform1i(blit_texture_, 0);
+    glUseProgram(0);
+
+    sampler_repeat_ = make_sampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
+    sampler_clamp_linear_ = make_sampler(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+    sampler_clamp_point_ = make_sampler(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &empty_vao_);
+    glGenVertexArrays(1, &sprite_vao_);
+    glGenBuffers(1, &sprite_vbo_);
+    glBindVertexArray(sprite_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sprite_vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    glBindVertexArray(0);
+
+    white_ = upload_image(*make_builtin_texture("white"));
+
+    fonts_ = std::make_unique<FontLibrary>();
+    shaped_ = std::make_unique<ShapedTextCache>(*fonts_);
+    atlas_ = std::make_unique<GlyphAtlas>(*fonts_);
+    ui_geometry_ = std::make_unique<UiGeometry>(*fonts_, *shaped_, *atlas_, content_root());
+    glGenTextures(1, &atlas_texture_);
+    return true;
+}
+
+GpuRenderer::~GpuRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [name, t] : textures_)
+        if (t.id != white_.id) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &white_.id);
+    for (auto& [id, t] : targets_) free_target(t);
+    glDeleteTextures(1, &atlas_texture_);
+    glDeleteTextures(1, &shadow_map_);
+    glDeleteFramebuffers(1, &shadow_fbo_);
+    glDeleteVertexArrays(1, &empty_vao_);
+    glDeleteVertexArrays(1, &sprite_vao_);
+    glDeleteBuffers(1, &sprite_vbo_);
+    GLuint samplers[3] = {sampler_repeat_, sampler_clamp_linear_, sampler_clamp_point_};
+    glDeleteSamplers(3, samplers);
+    glDeleteProgram(lit_.id);
+    glDeleteProgram(depth_program_);
+    glDeleteProgram(sprite_.id);
+    glDeleteProgram(blit_program_);
+}
+
+std::string GpuRenderer::description() const { return gl_renderer_ + " | " + gl_version_; }
+
+void GpuRenderer::bind_texture_unit(int unit, GLuint texture, GLuint sampler) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindSampler(static_cast<GLuint>(unit), sampler);
+}
+
+// ---------------------------------------------------------------- meshes
+
+GpuMesh* GpuRenderer::mesh_for(Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.id()];
+    g.last_used_frame = frame_;
+    if (g.revision == mesh.revision() && g.vao) return g.index_count ? &g : nullptr;
+    if (!mesh.validate())
+        log_warning("Mesh " + std::to_string(mesh.id()) + ": triangles or per-vertex lists did not match its "
+                    "vertices; drawing what is valid");
+    g.revision = mesh.revision();
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    std::vector<float> data;
+    data.reserve(mesh.vertices.size() * 8);
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vec3 p = mesh.vertices[i];
+        const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3::up();
+        const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
+                 mesh.triangles.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.index_count = static_cast<GLsizei>(mesh.triangles.size());
+
+    const Vec3 lo = mesh.bounds_min(), hi = mesh.bounds_max();
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = (hi - lo).length() * 0.5f;
+    return g.index_count ? &g : nullptr;
+}
+
+// ---------------------------------------------------------------- textures
+
+const GpuTexture& GpuRenderer::texture_for(const std::string& name) {
+    if (name.empty() || name == "white") return white_;
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    std::optional<CpuImage> img = make_builtin_texture(name);
+    if (!img) {
+        std::string error;
+        img = load_png_asset(name, error);
+        if (!img) {
+            // Remembered as white so the message comes once, not every frame.
+            log_error(error + "; drawn plain");
+            return textures_.emplace(name, white_).first->second;
+        }
+    }
+    return textures_.emplace(name, upload_image(*img)).first->second;
+}
+
+// ---------------------------------------------------------------- render targets
+
+void GpuRenderer::free_target(GpuTarget& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = GpuTarget{};
+}
+
+GpuTarget& GpuRenderer::target_for(RenderTexture& texture) {
+    // Drawing into a released texture creates it again, as callers expect.
+    if (!texture.is_created()) texture.create();
+    GpuTarget& t = targets_[texture.id()];
+    if (t.fbo && t.revision == texture.revision()) return t;
+    free_target(t);
+    t.revision = texture.revision();
+    t.width = texture.width();
+    t.height = texture.height();
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (texture.settings().depth_bits > 0) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER,
+                              texture.settings().depth_bits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                              t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log_error("RenderTexture \"" + texture.name() + "\" (" + std::to_string(t.width) + "x" +
+                  std::to_string(t.height) + "): the GPU refused this target; it stays blank");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return t;
+}
+
+// ---------------------------------------------------------------- glyph atlas
+
+void GpuRenderer::sync_glyph_atlas() {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlas_->width() != atlas_width_ || atlas_->height() != atlas_height_) {
+        atlas_width_ = atlas_->width();
+        atlas_height_ = atlas_->height();
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_width_, atlas_height_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas_->pixels().data());
+        atlas_->clear_dirty();
+        return;
+    }
+    if (!atlas_->is_dirty()) return;
+    const PixelRect r = atlas_->dirty_rect();
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, atlas_width_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas_->pixels().data() + static_cast<std::size_t>(r.y) * static_cast<std::size_t>(atlas_width_) +
+                        static_cast<std::size_t>(r.x));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    atlas_->clear_dirty();
+}
+
+// ---------------------------------------------------------------- reading pixels
+
+namespace {
+void flip_rows(std::vector<std::uint8_t>& rgba, int width, int height) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+}  // namespace
+
+bool GpuRenderer::read_output_pixels(RenderSize output, std::vector<std::uint8_t>& rgba) {
+    if (output.width <= 0 || output.height <= 0) return false;
+    rgba.resize(static_cast<std::size_t>(output.width) * static_cast<std::size_t>(output.height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, output.width, output.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    flip_rows(rgba, output.width, output.height);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GpuRenderer::read_texture_pixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba) {
+    auto it = targets_.find(texture.id());
+    if (it == targets_.end() || !it->second.fbo) return false;
+    const GpuTarget& t = it->second;
+    rgba.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    flip_rows(rgba, t.width, t.height);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace afus

@@ -1,0 +1,27 @@
+// The render module's public face: cameras, lights, renderers, particles,
+// materials, meshes, render textures, and the world's rendering phase.
+//
+// Game code includes the header of what it uses; this one gathers them all
+// and registers the components for scene files.
+#pragma once
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/palette.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_quality.h"
+#include "platform/render/render_system.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/renderer.h"
+
+namespace afus {
+
+// Makes Camera, Light, MeshRenderer, LineRenderer, ParticleSystem (and the
+// Renderer and CameraImageEffect bases) known to scene files by name.
+void register_render_components();
+
+}  // namespace afus

@@ -1,0 +1,131 @@
+// RenderSystem: the world's rendering phase.
+//
+// Each frame (phase 8 of the frame loop) it draws every enabled camera into
+// its target, lower depth first, runs the cameras' final-image effects,
+// shows the main view scaled to the output (the window), and draws the
+// interface on top at the output's own resolution.
+//
+// Two depths, as the rest of the engine: without a GPU (tests, scenarios,
+// headless runs) the phase still walks the cameras and calls their image
+// effects, so game state behaves the same; with one attached (the window
+// front end attaches it once its OpenGL context is current) it also draws.
+//
+// Index: RenderEnvironment, RenderStats, RenderSystem (output and quality,
+//        render textures, GPU, interface, pixels).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/render/render_quality.h"
+#include "platform/render/render_texture.h"
+#include "platform/ui/ui_draw.h"
+
+namespace afus {
+
+class Camera;
+class GpuRenderer;
+
+// Light that reaches everything, and distance fog.
+struct RenderEnvironment {
+    Color ambient_sky{0.52f, 0.56f, 0.66f, 1};     // from above
+    Color ambient_ground{0.30f, 0.27f, 0.24f, 1};  // from below
+    Color fog_color{0.56f, 0.71f, 0.86f, 1};
+    float fog_start = 30;   // metres from the camera; fog_end <= fog_start turns fog off
+    float fog_end = 120;
+    float shadow_distance = 30;  // metres in front of the camera that shadows cover
+    int shadow_map_size = 1024;  // pixels; 0 turns shadows off
+};
+
+// What the last frame drew (zeros without a GPU, except cameras and effects).
+struct RenderStats {
+    int cameras = 0;
+    int image_effects = 0;
+    int draw_calls = 0;
+    int triangles = 0;
+    int particles = 0;
+    int ui_items = 0;
+};
+
+// The interface to draw on top, in drawing order (screen pixels, origin bottom-left).
+using UiItemSource = std::function<void(World&, Vec2 screen_size, std::vector<UiDrawItem>& out)>;
+
+class RenderSystem : public WorldSystem {
+public:
+    static constexpr std::string_view kMainViewTexture = "MainView";
+
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    void render(World& world) override;
+
+    // ---------------------------------------------------------------- output and quality
+    // The output's size in pixels (the window's drawable size); also the
+    // interface's screen size. 1280 x 720 until told.
+    void set_output_size(RenderSize size);
+    RenderSize output_size() const { return output_size_; }
+    // Resizes the main view to the level's size (release, resize, create);
+    // a number outside 0..5 keeps the size. Level 3 (1024 x 512) at start.
+    void set_quality_level(int level);
+    int quality_level() const { return quality_level_; }
+
+    RenderEnvironment& environment() { return environment_; }
+
+    // ---------------------------------------------------------------- render textures
+    // The texture cameras without a target draw into and the window shows.
+    RenderTexture& main_view() { return *main_view_; }
+    // A named texture, made on first use (1024 x 512, created).
+    RenderTexture& render_texture(std::string_view name);
+    RenderTexture* find_render_texture(std::string_view name) const;
+
+    // ---------------------------------------------------------------- GPU
+    // Starts drawing with the OpenGL (3.3 core or ES 3.0) context current on
+    // this thread. False, with the reason, when it cannot.
+    bool attach_gpu(std::string& error);
+    // Frees every GPU object; call while the context is still current.
+    void detach_gpu();
+    bool has_gpu() const { return static_cast<bool>(gpu_); }
+    // "llvmpipe (LLVM 15.0.6, 256 bits) | 4.5 (Core Profile) Mesa 22.3.6"; empty without a GPU.
+    std::string gpu_description() const;
+    // The output image as drawn by the last frame, RGBA, rows from the top.
+    bool read_output_pixels(std::vector<std::uint8_t>& rgba, RenderSize& size);
+    // A render texture's image, RGBA, rows from the top.
+    bool read_render_texture_pixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba);
+
+    // ---------------------------------------------------------------- interface
+    // Where the interface comes from (the interface module's list when it is
+    // linked in, else nothing).
+    void set_ui_source(UiItemSource source) { ui_source_ = std::move(source); }
+    // Drawn after the interface, then cleared each frame: on-screen messages
+    // of the engine itself (a playtest build shows bad data this way).
+    std::vector<UiDrawItem>& overlay_items() { return overlay_; }
+
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    void run_image_effects(RenderTexture& drawn, RenderTexture& target);
+    RenderTexture& effect_image(RenderSize size, const RenderTexture* not_this);
+
+    World& world_;
+    RenderSize output_size_{1280, 720};
+    int quality_level_ = kDefaultQualityLevel;
+    RenderEnvironment environment_;
+    std::vector<std::unique_ptr<RenderTexture>> named_textures_;
+    RenderTexture* main_view_ = nullptr;
+    std::unique_ptr<GpuRenderer> gpu_;
+    UiItemSource ui_source_;
+    std::vector<UiDrawItem> ui_items_;
+    std::vector<UiDrawItem> overlay_;
+    std::vector<Component*> scratch_components_;
+    std::vector<Camera*> cameras_;
+    std::vector<std::unique_ptr<RenderTexture>> effect_images_;  // intermediate images for effects
+    RenderStats stats_;
+};
+
+}  // namespace afus

@@ -1,0 +1,123 @@
+#include "platform/render/texture_images_local.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/content.h"
+#include "platform/core/math.h"
+#include "platform/render/render_assets_local.h"
+
+namespace afus {
+namespace {
+
+std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+template <class F>
+CpuImage generate(int size, F&& shade) {
+    CpuImage img;
+    img.width = img.height = size;
+    img.rgba.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Sample at pixel centres, in 0..1 across the tile.
+            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+            float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+            Color c = shade(u, v);
+            std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                                         static_cast<std::size_t>(x)) * 4];
+            p[0] = to_byte(c.r);
+            p[1] = to_byte(c.g);
+            p[2] = to_byte(c.b);
+            p[3] = to_byte(c.a);
+        }
+    return img;
+}
+
+// Tileable value noise on a `cells` x `cells` lattice.
+float lattice(int x, int y, int cells) {
+    x = ((x % cells) + cells) % cells;
+    y = ((y % cells) + cells) % cells;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+float value_noise(float u, float v, int cells) {
+    float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+    int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    float a = lattice(xi, yi, cells), b = lattice(xi + 1, yi, cells);
+    float c = lattice(xi, yi + 1, cells), d = lattice(xi + 1, yi + 1, cells);
+    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+}
+
+Color grey(float g) { return {g, g, g, 1}; }
+
+}  // namespace
+
+std::optional<CpuImage> make_builtin_texture(std::string_view name) {
+    if (name == "white") return generate(4, [](float, float) { return Color::white(); });
+    if (name == "checker")
+        return generate(64, [](float u, float v) {
+            bool odd = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2 == 1;
+            return grey(odd ? 0.82f : 1.0f);
+        });
+    if (name == "grid")
+        return generate(64, [](float u, float v) {
+            float du = std::min(u, 1 - u) * 64, dv = std::min(v, 1 - v) * 64;
+            return grey(std::min(du, dv) < 1.5f ? 0.7f : 1.0f);
+        });
+    if (name == "water")
+        return generate(128, [](float u, float v) {
+            // Whole numbers of waves across the tile, so it repeats without a seam.
+            float w = std::sin((u * 3 + std::sin(v * 2 * kPi) * 0.15f) * 2 * kPi) * 0.5f +
+                      std::sin((v * 2 + u) * 2 * kPi) * 0.3f + value_noise(u, v, 8) * 0.4f;
+            float crest = std::clamp((w - 0.55f) * 3.0f, 0.0f, 1.0f);
+            return Color(0.70f + 0.30f * crest, 0.80f + 0.20f * crest, 0.90f + 0.10f * crest, 1);
+        });
+    if (name == "noise")
+        return generate(64, [](float u, float v) {
+            return grey(0.78f + 0.14f * value_noise(u, v, 8) + 0.08f * value_noise(u, v, 16));
+        });
+    if (name == "stripes")
+        return generate(64, [](float u, float) { return grey(static_cast<int>(u * 8) % 2 ? 0.8f : 1.0f); });
+    if (name == "particle")
+        return generate(32, [](float u, float v) {
+            float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
+            float a = std::clamp(1 - d, 0.0f, 1.0f);
+            return Color(1, 1, 1, a * a * (3 - 2 * a));
+        });
+    return std::nullopt;
+}
+
+std::optional<CpuImage> load_png_asset(std::string_view name, std::string& error) {
+    const std::string path(strip_asset_prefix(name));
+    std::optional<std::string> full = resolve_asset_path(path);
+    if (!full) {
+        error = "texture \"" + std::string(name) + "\": no such built-in texture or file under the content folder";
+        return std::nullopt;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(full->c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        error = "texture \"" + std::string(name) + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+        return std::nullopt;
+    }
+    CpuImage img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    // Files list rows from the top; textures want the bottom row first.
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&img.rgba[static_cast<std::size_t>(h - 1 - y) * row], data + static_cast<std::size_t>(y) * row, row);
+    stbi_image_free(data);
+    return img;
+}
+
+}  // namespace afus

@@ -1,0 +1,65 @@
+// Built-in textures and PNG files as CPU images.
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <filesystem>
+
+#include "platform/core/content.h"
+#include "platform/render/texture_images_local.h"
+
+namespace afus {
+namespace {
+
+int channel(const CpuImage& img, int x, int y, int c) {
+    return img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4 + c];
+}
+
+TEST(BuiltinTextures, EveryNameGivesALightTileThatRepeatsWithoutASeam) {
+    for (const char* name : {"white", "checker", "grid", "water", "noise", "stripes"}) {
+        auto img = make_builtin_texture(name);
+        ASSERT_TRUE(img.has_value()) << name;
+        long sum = 0;
+        for (int y = 0; y < img->height; ++y)
+            for (int x = 0; x < img->width; ++x) sum += channel(*img, x, y, 0);
+        // Light, so the material's colour decides the surface's colour.
+        EXPECT_GT(sum / (img->width * img->height), 150) << name;
+        // The last column runs into the first as smoothly as neighbours do.
+        if (std::string(name) == "water" || std::string(name) == "noise") {
+            long seam = 0, inner = 0;
+            for (int y = 0; y < img->height; ++y) {
+                seam += std::abs(channel(*img, img->width - 1, y, 0) - channel(*img, 0, y, 0));
+                inner += std::abs(channel(*img, 1, y, 0) - channel(*img, 0, y, 0));
+            }
+            EXPECT_LE(seam, inner * 3 + img->height * 2) << name;
+        }
+    }
+    EXPECT_FALSE(make_builtin_texture("marble").has_value());
+}
+
+TEST(BuiltinTextures, ParticleIsASoftDot) {
+    auto img = make_builtin_texture("particle");
+    ASSERT_TRUE(img.has_value());
+    EXPECT_GT(channel(*img, img->width / 2, img->height / 2, 3), 230);
+    EXPECT_EQ(channel(*img, 0, 0, 3), 0);
+}
+
+TEST(PngTextures, LoadBottomRowFirstAndNameMissingFiles) {
+    const auto dir = std::filesystem::temp_directory_path() / "afus_texture_test";
+    std::filesystem::create_directories(dir / "textures");
+    // Two rows: red on top, blue below, as the file lists them.
+    const unsigned char pixels[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png((dir / "textures" / "two.png").string().c_str(), 1, 2, 4, pixels, 4));
+    set_content_root(dir.string());
+    std::string error;
+    auto img = load_png_asset("asset:textures/two.png", error);
+    ASSERT_TRUE(img.has_value()) << error;
+    EXPECT_EQ(channel(*img, 0, 0, 2), 255);  // row 0 is the bottom: blue
+    EXPECT_EQ(channel(*img, 0, 1, 0), 255);  // the top: red
+    EXPECT_FALSE(load_png_asset("textures/none.png", error).has_value());
+    EXPECT_NE(error.find("textures/none.png"), std::string::npos) << error;
+    set_content_root(AFUS_CONTENT_DIR);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace afus
