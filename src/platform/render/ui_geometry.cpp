@@ -111,7 +111,9 @@ void UiGeometry::add_rect(const UiDrawItem& item, std::vector<SpriteVertex>& v, 
                 if (d > 0 && d < sweep) angles[count++] = d;
             }
             angles[count++] = sweep;
-            std::sort(angles, angles + count);
+            // At most six angles: an insertion sort (g++ 12 misreads std::sort on a small array).
+            for (std::size_t i = 1; i < count; ++i)
+                for (std::size_t j = i; j > 0 && angles[j] < angles[j - 1]; --j) std::swap(angles[j], angles[j - 1]);
             for (std::size_t i = 0; i + 1 < count; ++i) {
                 Vec2 e0 = rect_edge_at(centre, half, a0 - angles[i]);
                 Vec2 e1 = rect_edge_at(centre, half, a0 - angles[i + 1]);
