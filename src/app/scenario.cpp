@@ -54,6 +54,8 @@ public:
             setup(scenario);
         } catch (const BadScenario& b) {
             return bad(b.message);
+        } catch (const std::exception& e) {
+            return bad(options_.file + ": " + e.what());
         }
         const Json& steps = scenario["steps"];
         for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -64,6 +66,9 @@ public:
                 out_ << "step " << step_index_ << " " << step_name(steps[i]) << ": pass\n";
             } catch (const BadScenario& b) {
                 return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + b.message);
+            } catch (const Json::exception& e) {
+                // A value of the wrong JSON type where a step reads one.
+                return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + e.what());
             }
         }
         out_ << "scenario " << options_.file << ": all " << steps.size() << " steps pass\n";

@@ -128,10 +128,28 @@ void collect_ids(std::vector<ObjectSpec>& objects, const std::string& parent_pat
 
 }  // namespace
 
+static std::shared_ptr<const SceneData> parse_scene_checked(const std::string& text, const std::string& label,
+                                                            std::string& error);
+
 std::shared_ptr<const SceneData> parse_scene(const std::string& text, const std::string& label, std::string& error) {
+    // A value the JSON library cannot hold (a number beyond the double range)
+    // or cannot convert must be a refusal, never an escaped exception.
+    try {
+        return parse_scene_checked(text, label, error);
+    } catch (const std::exception& e) {
+        error = label + ": " + e.what();
+        return nullptr;
+    }
+}
+
+static std::shared_ptr<const SceneData> parse_scene_checked(const std::string& text, const std::string& label,
+                                                            std::string& error) {
     Json root;
     try {
         root = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::out_of_range& e) {
+        error = label + ": invalid JSON: " + e.what();
+        return nullptr;
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         // nlohmann's text starts with "[json.exception.parse_error.101] parse error at ...: "

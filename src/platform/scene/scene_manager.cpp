@@ -33,6 +33,9 @@ const std::vector<BuildEntry>* SceneManager::build_list(std::string& error) {
     } catch (const Json::parse_error& e) {
         error = label + ": invalid JSON at " + line_column(*text, e.byte > 0 ? e.byte - 1 : 0);
         return nullptr;
+    } catch (const Json::exception& e) {
+        error = label + ": invalid JSON: " + e.what();
+        return nullptr;
     }
     if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
         error = label + ": expected { \"scenes\": [ ... ] }";

@@ -57,6 +57,7 @@ const BadFile kBadFiles[] = {
     {"bad binding", R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe",
         "onHit": [ { "target": "#a/Probe", "method": "Nope" } ] } ] } ] })",
      "binding 0: Probe has no method \"Nope\""},
+    {"number beyond the double range", "{ \"objects\": [ 7777777e7777777777777777777777 ] }", "bad.scene.json: "},
     {"unknown object field", R"({ "objects": [ { "id": "a", "colour": 1 } ] })", "unknown field \"colour\""},
 };
 
