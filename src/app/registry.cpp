@@ -2,6 +2,7 @@
 
 #include "app/samples.h"
 #include "app/scenario.h"
+#include "controls/register.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/reachability.h"
@@ -22,6 +23,7 @@ void register_all_components() {
     register_physics_components();
     register_animation_components();
     register_render_components();
+    register_controls_components();
 }
 
 // Scenarios see a fixed landscape phone-sized screen, so that pointer

@@ -1,0 +1,174 @@
+#include "controls/gamepad_bridges.h"
+
+#include <cstdint>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/event_system.h"
+
+namespace afus {
+
+AFUS_DEFINE_COMPONENT(PS3XPressUI)
+AFUS_DEFINE_COMPONENT(PS3CirclePressUI)
+AFUS_DEFINE_COMPONENT(PS3PointerUIPress)
+AFUS_DEFINE_COMPONENT(R1PressUI)
+AFUS_DEFINE_COMPONENT(R2TriggerButtonClick)
+AFUS_DEFINE_COMPONENT(IgnoreJoystickNavigation)
+
+namespace {
+
+// The gamepad's button numbers (platform/input/README.md).
+constexpr int kButtonSouth = 0;
+constexpr int kButtonEast = 1;
+constexpr int kButtonWest = 2;
+constexpr int kButtonLeftShoulder = 4;
+constexpr int kButtonRightShoulder = 5;
+
+// The object IgnoreJoystickNavigation took the selection from in the current
+// frame. The submit reached that object at sampling time, so a bridge that
+// runs after the guard must still count it as pressed.
+struct ClearedSelection {
+    const World* world = nullptr;
+    std::uint64_t frame = 0;
+    ObjectRef object;
+};
+ClearedSelection g_cleared;
+
+bool was_selected_this_frame(const World& world, const EventSystem& es, const Object& target) {
+    if (es.selected() == &target) return true;
+    return g_cleared.world == &world && g_cleared.frame == world.time().frame_count &&
+           g_cleared.object.get() == &target;
+}
+
+// Without an event system a default record still reaches the handlers:
+// buttons on a canvas work for code even before the scene has one.
+PointerEventData fresh_pointer_event(World& world) {
+    if (const EventSystem* es = EventSystem::current(world)) return es->make_pointer_event();
+    return PointerEventData{};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- GamepadTap
+
+void GamepadTap::press(World& world, Object& target) {
+    // The event system handed the submit to its selection at sampling time,
+    // before any bridge runs, so a selected target has been pressed already.
+    const EventSystem* es = EventSystem::current(world);
+    submit_pressed_it_ = es && es->sendNavigationEvents && was_selected_this_frame(world, *es, target) &&
+                         has_event_handler<SubmitHandler>(target) &&
+                         world.system<InputSystem>().device_button_pressed("Submit");
+    PointerEventData event = fresh_pointer_event(world);
+    deliver_pointer_down(target, event);
+    pressed_ = ObjectRef(&target);
+}
+
+void GamepadTap::release(World& world, Object& target) {
+    PointerEventData event = fresh_pointer_event(world);
+    bool same_target = pressed_.get() == &target;
+    if (same_target) {
+        event.pointer_press = ObjectRef(&target);
+        event.raw_pointer_press = ObjectRef(&target);
+        event.eligible_for_click = true;
+        event.click_count = 1;
+    }
+    deliver_pointer_up(target, event);
+    // A finger lifted over the object it pressed clicks it; so does this tap,
+    // or buttons bound to onClick would never answer the gamepad.
+    if (same_target && !submit_pressed_it_) deliver_pointer_click(target, event);
+    pressed_.reset();
+    submit_pressed_it_ = false;
+}
+
+// ---------------------------------------------------------------- PS3XPressUI
+
+void PS3XPressUI::describe(Describe<PS3XPressUI>& d) { d.field("targetUIButton", &PS3XPressUI::targetUIButton); }
+
+void PS3XPressUI::update() {
+    const InputSystem& input = world().system<InputSystem>();
+    if (input.gamepad_button_pressed(kButtonSouth))
+        if (Object* target = targetUIButton.get()) {
+            tap_.press(world(), *target);
+            log_message("✅ PointerDown تم تنفيذه بزر X");
+        }
+    if (input.gamepad_button_released(kButtonSouth))
+        if (Object* target = targetUIButton.get()) tap_.release(world(), *target);
+}
+
+// ---------------------------------------------------------------- PS3CirclePressUI
+
+void PS3CirclePressUI::describe(Describe<PS3CirclePressUI>& d) {
+    d.field("targetButton", &PS3CirclePressUI::targetButton);
+}
+
+void PS3CirclePressUI::update() {
+    const InputSystem& input = world().system<InputSystem>();
+    if (input.gamepad_button_pressed(kButtonEast))
+        if (Object* target = targetButton.get()) tap_.press(world(), *target);
+    if (input.gamepad_button_released(kButtonEast))
+        if (Object* target = targetButton.get()) tap_.release(world(), *target);
+}
+
+// ---------------------------------------------------------------- PS3PointerUIPress
+
+void PS3PointerUIPress::describe(Describe<PS3PointerUIPress>& d) {
+    d.field("targetButton", &PS3PointerUIPress::targetButton).field("isPressed", &PS3PointerUIPress::isPressed);
+}
+
+void PS3PointerUIPress::update() {
+    const InputSystem& input = world().system<InputSystem>();
+    if (input.gamepad_button_pressed(kButtonWest) && !isPressed) {
+        isPressed = true;
+        if (Object* target = targetButton.get()) {
+            tap_.press(world(), *target);
+            log_message("📦 PointerDown أُرسل إلى الزر");
+        }
+    }
+    if (input.gamepad_button_released(kButtonWest) && isPressed) {
+        isPressed = false;
+        if (Object* target = targetButton.get()) {
+            tap_.release(world(), *target);
+            log_message("📦 PointerUp أُرسل إلى الزر");
+        }
+    }
+}
+
+// ---------------------------------------------------------------- R1PressUI
+
+void R1PressUI::describe(Describe<R1PressUI>& d) { d.field("targetButton", &R1PressUI::targetButton); }
+
+void R1PressUI::update() {
+    if (!world().system<InputSystem>().gamepad_button_pressed(kButtonRightShoulder)) return;
+    Button* button = targetButton.get();
+    if (!button) return;
+    button->onClick.invoke();
+    log_message("✅ تم تنفيذ onClick بزر R1");
+}
+
+// ---------------------------------------------------------------- R2TriggerButtonClick
+
+void R2TriggerButtonClick::describe(Describe<R2TriggerButtonClick>& d) {
+    d.field("targetButton", &R2TriggerButtonClick::targetButton);
+}
+
+void R2TriggerButtonClick::update() {
+    if (!world().system<InputSystem>().gamepad_button_pressed(kButtonLeftShoulder)) return;
+    Button* button = targetButton.get();
+    if (!button) return;
+    button->onClick.invoke();
+    log_message("✅ تم تنفيذ onClick بزر L1");
+}
+
+// ---------------------------------------------------------------- IgnoreJoystickNavigation
+
+void IgnoreJoystickNavigation::update() {
+    const InputSystem& input = world().system<InputSystem>();
+    if (input.device_axis_raw("Horizontal") == 0 && input.device_axis_raw("Vertical") == 0) return;
+    EventSystem* es = EventSystem::current(world());
+    if (!es || !es->selected()) return;
+    g_cleared = {&world(), world().time().frame_count, ObjectRef(es->selected())};
+    es->set_selected(nullptr);
+}
+
+}  // namespace afus
