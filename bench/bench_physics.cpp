@@ -6,11 +6,15 @@
 //   box overlap           (reported)
 //   one physics step      <= 0.3 ms
 //   two character moves   (reported: the player moves twice a frame)
+//   one frame of the physics phase through the components (reported: the
+//   step plus pushing moved transforms, writing bodies back, events)
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 
 namespace {
@@ -122,6 +126,67 @@ void BM_CharacterTwoMoves(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CharacterTwoMoves);
+
+// The same level built from objects and components, stepped by the frame loop.
+struct ComponentLevel {
+    World world;
+    std::vector<RigidBody*> bodies;
+    Object* hero = nullptr;
+
+    ComponentLevel() {
+        set_log_to_stderr(false);
+        auto add = [this](Vec3 p, Quat q) -> Object& {
+            Object& o = world.create_object("Static");
+            o.transform().set_position_and_rotation(p, q);
+            return o;
+        };
+        int count = 0;
+        for (int ix = 0; ix < 20; ++ix)
+            for (int iz = 0; iz < 10; ++iz, ++count)
+                add({ix * 4.0f, -0.5f, iz * 4.0f}, Quat::identity()).add_component<BoxCollider>().set_size({4, 1, 4});
+        for (int i = 0; count < 500; ++i, ++count) {
+            Object& o = add({(i % 30) * 2.6f + 1.3f, 0.5f, (i / 30) * 3.9f + 0.7f}, Quat::from_euler(0, i * 17.0f, 0));
+            o.set_layer(1 + i % 4);
+            if (i % 3 == 0) {
+                o.add_component<BoxCollider>().set_size({0.8f, 1, 0.8f});
+            } else if (i % 3 == 1) {
+                o.add_component<SphereCollider>().set_radius(0.45f);
+            } else {
+                auto& c = o.add_component<CapsuleCollider>();
+                c.set_radius(0.3f);
+                c.set_height(1.0f);
+            }
+            if (i % 10 == 0) o.get_component<Collider>()->set_is_trigger(true);
+        }
+        for (int i = 0; i < 50; ++i) {
+            Object& o = world.create_object("Crate");
+            o.set_layer(5);
+            o.transform().set_position({(i % 10) * 7.7f + 2.6f, 2.0f + (i % 3), (i / 10) * 7.6f + 2.0f});
+            o.add_component<BoxCollider>().set_size({0.6f, 0.6f, 0.6f});
+            bodies.push_back(&o.add_component<RigidBody>());
+        }
+        hero = &world.create_object("Player");
+        hero->transform().set_position({40, 0.1f, 20});
+        auto& cc = hero->add_component<CharacterCapsule>();
+        cc.set_height(1.39f);
+        cc.set_radius(0.14f);
+        cc.set_center({0, 0.74f, 0});
+        for (int i = 0; i < 150; ++i) world.step_frame(0.02f);
+    }
+};
+
+void BM_PhysicsPhaseThroughComponents(benchmark::State& state) {
+    static ComponentLevel l;
+    auto* cc = l.hero->get_component<CharacterCapsule>();
+    int i = 0;
+    for (auto _ : state) {
+        l.bodies[static_cast<std::size_t>(i++) % l.bodies.size()]->add_force({0, 40, 0}, ForceMode::Impulse);
+        cc->move({0, -0.16f, 0});
+        cc->move({i % 200 < 100 ? 0.05f : -0.05f, 0, 0});
+        l.world.step_frame(0.02f);
+    }
+}
+BENCHMARK(BM_PhysicsPhaseThroughComponents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

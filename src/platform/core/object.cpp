@@ -129,7 +129,10 @@ void Object::set_layer(int layer) {
         log_warning("object \"" + name_ + "\": layer " + std::to_string(layer) + " is outside 0..31; clamped");
         layer = std::clamp(layer, 0, 31);
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    // The physics world filters collisions by layer: let it see the change at its next sync.
+    world_.note_moved(*this);
 }
 
 void Object::set_active(bool active) {

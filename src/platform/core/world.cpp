@@ -289,14 +289,6 @@ void World::destroy_queued() {
         for (ObjectRef& r : queue) {
             Object* o = r.get();
             if (!o) continue;  // went with a destroyed parent
-            // Flag every component in the subtree so lists skip them at once.
-            std::vector<Object*> stack{o};
-            while (!stack.empty()) {
-                Object* x = stack.back();
-                stack.pop_back();
-                for (auto& c : x->components_) c->destroy_pending_ = c->destroy_pending_ || false;
-                for (Object* ch : x->children_) stack.push_back(ch);
-            }
             destroy_now(*o);
         }
     }

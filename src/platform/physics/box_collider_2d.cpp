@@ -31,8 +31,8 @@ void BoxCollider2D::set_is_trigger(bool trigger) {
     trigger_ = trigger;
     if (box_.is_null()) return;
     // Rare: rebuild rather than carry a setter for it.
-    PhysicsSystem::of(world()).box_2d_removed(*this);
-    PhysicsSystem::of(world()).box_2d_enabled(*this);
+    PhysicsSystem::of(world()).flat_box_removed(*this);
+    PhysicsSystem::of(world()).flat_box_enabled(*this);
 }
 
 void BoxCollider2D::refresh() {
@@ -44,12 +44,13 @@ void BoxCollider2D::refresh() {
     Vec2 off{offset_.x * s.x, offset_.y * s.y};
     Vec2 center{p.x + c * off.x - sn * off.y, p.y + sn * off.x + c * off.y};
     PhysicsWorld& server = PhysicsSystem::of(world()).server();
-    server.set_box_2d_pose(box_, center, angle);
-    server.set_box_2d_size(box_, {size_.x * std::fabs(s.x), size_.y * std::fabs(s.y)});
+    server.set_flat_box_pose(box_, center, angle);
+    server.set_flat_box_size(box_, {size_.x * std::fabs(s.x), size_.y * std::fabs(s.y)});
+    server.set_flat_box_layer(box_, object().layer());
 }
 
-void BoxCollider2D::on_enable() { PhysicsSystem::of(world()).box_2d_enabled(*this); }
-void BoxCollider2D::on_disable() { PhysicsSystem::of(world()).box_2d_removed(*this); }
-void BoxCollider2D::on_destroy() { PhysicsSystem::of(world()).box_2d_removed(*this); }
+void BoxCollider2D::on_enable() { PhysicsSystem::of(world()).flat_box_enabled(*this); }
+void BoxCollider2D::on_disable() { PhysicsSystem::of(world()).flat_box_removed(*this); }
+void BoxCollider2D::on_destroy() { PhysicsSystem::of(world()).flat_box_removed(*this); }
 
 }  // namespace afus

@@ -22,7 +22,7 @@ class BoxCollider2D : public Component {
     bool is_trigger() const { return trigger_; }
     void set_is_trigger(bool trigger);
 
-    Box2DId box_id() const { return box_; }
+    FlatBoxId box_id() const { return box_; }
 
     void on_enable() override;
     void on_disable() override;
@@ -35,7 +35,7 @@ private:
     Vec2 size_{1, 1};
     Vec2 offset_{};
     bool trigger_ = false;
-    Box2DId box_;
+    FlatBoxId box_;
 };
 
 }  // namespace afus

@@ -10,49 +10,59 @@ namespace afus {
 
 namespace {
 
-void set_pose(Box2DRec& b, Vec2 center, float angle) {
+void set_pose(FlatBoxRec& b, Vec2 center, float angle) {
     b.center = center;
     b.cos_a = std::cos(angle * kDegToRad);
     b.sin_a = std::sin(angle * kDegToRad);
 }
 
-Box2DRec* find_box(PhysicsWorldImpl& w, Box2DId id, const char* what) {
-    Box2DRec* b = w.boxes_2d.get(id.index, id.generation);
+FlatBoxRec* find_box(PhysicsWorldImpl& w, FlatBoxId id, const char* what) {
+    FlatBoxRec* b = w.flat_boxes.get(id.index, id.generation);
     if (!b) log_error(std::string(what) + ": no 2D box " + std::to_string(id.index) + ":" + std::to_string(id.generation));
     return b;
 }
 
 }  // namespace
 
-Box2DId PhysicsWorld::create_box_2d(const Box2DDef& def) {
-    auto b = std::make_unique<Box2DRec>();
+FlatBoxId PhysicsWorld::create_flat_box(const FlatBoxDef& def) {
+    auto b = std::make_unique<FlatBoxRec>();
     set_pose(*b, def.center, def.angle);
     b->half = Vec2{std::fabs(def.size.x) * 0.5f, std::fabs(def.size.y) * 0.5f};
     b->layer = def.layer >= 0 && def.layer < kPhysicsLayerCount ? def.layer : 0;
     if (b->layer != def.layer)
-        log_error("PhysicsWorld::create_box_2d: layer " + std::to_string(def.layer) + " is outside 0..31; using 0");
+        log_error("PhysicsWorld::create_flat_box: layer " + std::to_string(def.layer) + " is outside 0..31; using 0");
     b->trigger = def.is_trigger;
     b->enabled = def.enabled;
     b->user_data = def.user_data;
-    Box2DRec* rec = impl_->boxes_2d.add(std::move(b));
+    FlatBoxRec* rec = impl_->flat_boxes.add(std::move(b));
     return {rec->index, rec->generation};
 }
 
-void PhysicsWorld::destroy_box_2d(Box2DId id) {
-    if (Box2DRec* b = find_box(*impl_, id, "PhysicsWorld::destroy_box_2d")) impl_->boxes_2d.remove(b->index);
+void PhysicsWorld::destroy_flat_box(FlatBoxId id) {
+    if (FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::destroy_flat_box")) impl_->flat_boxes.remove(b->index);
 }
 
-void PhysicsWorld::set_box_2d_pose(Box2DId id, Vec2 center, float angle) {
-    if (Box2DRec* b = find_box(*impl_, id, "PhysicsWorld::set_box_2d_pose")) set_pose(*b, center, angle);
+void PhysicsWorld::set_flat_box_pose(FlatBoxId id, Vec2 center, float angle) {
+    if (FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::set_flat_box_pose")) set_pose(*b, center, angle);
 }
 
-void PhysicsWorld::set_box_2d_size(Box2DId id, Vec2 size) {
-    if (Box2DRec* b = find_box(*impl_, id, "PhysicsWorld::set_box_2d_size"))
+void PhysicsWorld::set_flat_box_size(FlatBoxId id, Vec2 size) {
+    if (FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::set_flat_box_size"))
         b->half = Vec2{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
 }
 
-void PhysicsWorld::set_box_2d_enabled(Box2DId id, bool enabled) {
-    if (Box2DRec* b = find_box(*impl_, id, "PhysicsWorld::set_box_2d_enabled")) b->enabled = enabled;
+void PhysicsWorld::set_flat_box_enabled(FlatBoxId id, bool enabled) {
+    if (FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::set_flat_box_enabled")) b->enabled = enabled;
+}
+
+void PhysicsWorld::set_flat_box_layer(FlatBoxId id, int layer) {
+    FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::set_flat_box_layer");
+    if (!b) return;
+    if (layer < 0 || layer >= kPhysicsLayerCount) {
+        log_error("PhysicsWorld::set_flat_box_layer: layer " + std::to_string(layer) + " is outside 0..31; ignored");
+        return;
+    }
+    b->layer = layer;
 }
 
 std::optional<RaycastHit2D> PhysicsWorld::raycast_2d(Vec2 origin, Vec2 direction, float max_distance,
@@ -65,8 +75,8 @@ std::optional<RaycastHit2D> PhysicsWorld::raycast_2d(Vec2 origin, Vec2 direction
     bool triggers = w.hits_triggers(filter);
 
     std::optional<RaycastHit2D> best;
-    for (std::uint32_t i = 1; i < w.boxes_2d.end_index(); ++i) {
-        const Box2DRec* b = w.boxes_2d.at(i);
+    for (std::uint32_t i = 1; i < w.flat_boxes.end_index(); ++i) {
+        const FlatBoxRec* b = w.flat_boxes.at(i);
         if (!b || !b->enabled || !((1u << b->layer) & filter.layer_mask) || (b->trigger && !triggers)) continue;
         // Into the box's frame: rotate by -angle about its centre.
         Vec2 rel = origin - b->center;

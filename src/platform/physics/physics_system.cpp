@@ -126,7 +126,7 @@ void PhysicsSystem::unbind_collider(Collider& c) {
 }
 
 void PhysicsSystem::collider_changed(Collider& c) {
-    if (c.shape_.is_null()) return;
+    if (c.shape_.is_null() || c.kind() == ColliderKind::Character) return;  // a capsule has no trigger or box to change
     if (!server_.shape_exists(c.shape_)) {
         c.shape_ = {};
         bind_collider(c);
@@ -336,16 +336,16 @@ void PhysicsSystem::update_joints() {
     }
 }
 
-void PhysicsSystem::box_2d_enabled(BoxCollider2D& b) {
+void PhysicsSystem::flat_box_enabled(BoxCollider2D& b) {
     clearing_ = false;
     if (!b.box_.is_null() || !b.is_active_and_enabled()) return;
-    b.box_ = server_.create_box_2d({.layer = b.object().layer(), .is_trigger = b.trigger_, .user_data = pack(b.handle())});
+    b.box_ = server_.create_flat_box({.layer = b.object().layer(), .is_trigger = b.trigger_, .user_data = pack(b.handle())});
     b.refresh();
 }
 
-void PhysicsSystem::box_2d_removed(BoxCollider2D& b) {
+void PhysicsSystem::flat_box_removed(BoxCollider2D& b) {
     if (b.box_.is_null()) return;
-    server_.destroy_box_2d(b.box_);
+    server_.destroy_flat_box(b.box_);
     b.box_ = {};
 }
 

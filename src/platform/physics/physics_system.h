@@ -50,6 +50,9 @@ struct PhysicsHit2D {
 };
 
 inline constexpr float kInfiniteDistance = 1e30f;
+// Mainstream engines keep layer 2 ("Ignore Raycast") out of rays, casts and
+// sphere checks unless a mask says otherwise; overlaps take every layer.
+inline constexpr LayerMask kDefaultRaycastLayers{~(1 << 2)};
 
 // ---------------------------------------------------------------- Collision
 // What on_collision_enter / stay / exit receive; valid during the call only.
@@ -79,20 +82,20 @@ public:
 
     // ---- queries
     std::optional<PhysicsHit> raycast(Vec3 origin, Vec3 direction, float max_distance = kInfiniteDistance,
-                                      LayerMask mask = LayerMask::everything(),
+                                      LayerMask mask = kDefaultRaycastLayers,
                                       QueryTriggers triggers = QueryTriggers::UseWorldSetting);
     // Every collider along the ray, nearest first; returns the count.
     std::size_t raycast_all(Vec3 origin, Vec3 direction, float max_distance, std::vector<PhysicsHit>& hits,
-                            LayerMask mask = LayerMask::everything(),
+                            LayerMask mask = kDefaultRaycastLayers,
                             QueryTriggers triggers = QueryTriggers::UseWorldSetting);
     std::optional<PhysicsHit> sphere_cast(Vec3 origin, float radius, Vec3 direction,
                                           float max_distance = kInfiniteDistance,
-                                          LayerMask mask = LayerMask::everything(),
+                                          LayerMask mask = kDefaultRaycastLayers,
                                           QueryTriggers triggers = QueryTriggers::UseWorldSetting);
     // A capsule given by its end-sphere centres and radius, swept along direction.
     std::optional<PhysicsHit> capsule_cast(Vec3 point1, Vec3 point2, float radius, Vec3 direction,
                                            float max_distance = kInfiniteDistance,
-                                           LayerMask mask = LayerMask::everything(),
+                                           LayerMask mask = kDefaultRaycastLayers,
                                            QueryTriggers triggers = QueryTriggers::UseWorldSetting);
     // `colliders` is cleared first; returns the count.
     std::size_t overlap_box(Vec3 center, Vec3 half_extents, Quat rotation, std::vector<Collider*>& colliders,
@@ -101,10 +104,10 @@ public:
     std::size_t overlap_sphere(Vec3 center, float radius, std::vector<Collider*>& colliders,
                                LayerMask mask = LayerMask::everything(),
                                QueryTriggers triggers = QueryTriggers::UseWorldSetting);
-    bool check_sphere(Vec3 center, float radius, LayerMask mask = LayerMask::everything(),
+    bool check_sphere(Vec3 center, float radius, LayerMask mask = kDefaultRaycastLayers,
                       QueryTriggers triggers = QueryTriggers::UseWorldSetting);
     std::optional<PhysicsHit2D> raycast_2d(Vec2 origin, Vec2 direction, float max_distance = kInfiniteDistance,
-                                           LayerMask mask = LayerMask::everything());
+                                           LayerMask mask = kDefaultRaycastLayers);
 
     // ---- the frame loop
     void physics_step(World& world, float dt) override;
@@ -126,8 +129,8 @@ public:
     void character_shape_changed(CharacterCapsule& c);
     void joint_enabled(ConfigurableJoint& j);
     void joint_removed(ConfigurableJoint& j);
-    void box_2d_enabled(BoxCollider2D& b);
-    void box_2d_removed(BoxCollider2D& b);
+    void flat_box_enabled(BoxCollider2D& b);
+    void flat_box_removed(BoxCollider2D& b);
 
 private:
     void bind_collider(Collider& c);

@@ -33,7 +33,7 @@ using BodyId = PhysicsId<struct BodyIdTag>;
 using ShapeId = PhysicsId<struct ShapeIdTag>;
 using CharacterId = PhysicsId<struct CharacterIdTag>;
 using JointId = PhysicsId<struct JointIdTag>;
-using Box2DId = PhysicsId<struct Box2DIdTag>;
+using FlatBoxId = PhysicsId<struct FlatBoxIdTag>;
 
 inline constexpr int kPhysicsLayerCount = 32;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -242,7 +242,7 @@ struct ContactEvent {
 
 // ---------------------------------------------------------------- 2D boxes
 // Boxes in the XY plane for the one 2D ray query the game needs.
-struct Box2DDef {
+struct FlatBoxDef {
     Vec2 center{};
     Vec2 size{1.0f, 1.0f};   // full width and height
     float angle = 0.0f;      // degrees, counter-clockwise about +z
@@ -253,7 +253,7 @@ struct Box2DDef {
 };
 
 struct RaycastHit2D {
-    Box2DId box;
+    FlatBoxId box;
     Vec2 point{};
     Vec2 normal{};
     float distance = 0.0f;

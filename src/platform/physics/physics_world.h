@@ -193,11 +193,12 @@ public:
 
     // 2D boxes and the ray against them (XY plane). A ray starting inside a
     // box hits it at distance 0.
-    [[nodiscard]] Box2DId create_box_2d(const Box2DDef& def);
-    void destroy_box_2d(Box2DId box);
-    void set_box_2d_pose(Box2DId box, Vec2 center, float angle);
-    void set_box_2d_size(Box2DId box, Vec2 size);
-    void set_box_2d_enabled(Box2DId box, bool enabled);
+    [[nodiscard]] FlatBoxId create_flat_box(const FlatBoxDef& def);
+    void destroy_flat_box(FlatBoxId box);
+    void set_flat_box_pose(FlatBoxId box, Vec2 center, float angle);
+    void set_flat_box_size(FlatBoxId box, Vec2 size);
+    void set_flat_box_enabled(FlatBoxId box, bool enabled);
+    void set_flat_box_layer(FlatBoxId box, int layer);
     std::optional<RaycastHit2D> raycast_2d(Vec2 origin, Vec2 direction, float max_distance,
                                            const QueryFilter& filter = {}) const;
 

@@ -206,7 +206,7 @@ struct JointRec {
     SoftLimit linear[3];
 };
 
-struct Box2DRec {
+struct FlatBoxRec {
     std::uint32_t index = 0, generation = 0;
     Vec2 center{};
     Vec2 half{0.5f, 0.5f};
@@ -256,7 +256,7 @@ struct PhysicsWorldImpl {
     SlotPool<ShapeRec> shapes;
     SlotPool<CharacterRec> characters;
     SlotPool<JointRec> joints;
-    SlotPool<Box2DRec> boxes_2d;
+    SlotPool<FlatBoxRec> flat_boxes;
 
     std::uint64_t steps = 0;
     float last_dt = 0;

@@ -281,7 +281,7 @@ TEST(PhysicsComponents, WobblePlatformJointStaysWithinItsLimit) {
 
 TEST(PhysicsComponents, BoxCollider2DFollowsItsObject) {
     PhysicsScene s;
-    Object& crate = s.make("Crate", {3, 0, 7}, 2);
+    Object& crate = s.make("Crate", {3, 0, 7}, 3);
     auto& box = crate.add_component<BoxCollider2D>();
     auto hit = s.physics().raycast_2d({0, 0}, {1, 0}, 10);
     ASSERT_TRUE(hit.has_value());
@@ -293,6 +293,11 @@ TEST(PhysicsComponents, BoxCollider2DFollowsItsObject) {
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->distance, 1.5f, 1e-5f);
     EXPECT_FALSE(s.physics().raycast_2d({0, 0}, {1, 0}, 10, LayerMask::only(1)));
+    // Layer 2 is left out unless a mask asks for it, as mainstream engines do.
+    crate.set_layer(2);
+    crate.transform().set_position({3, 0, 7});  // layers are picked up with moves
+    EXPECT_FALSE(s.physics().raycast_2d({0, 0}, {1, 0}, 10));
+    EXPECT_TRUE(s.physics().raycast_2d({0, 0}, {1, 0}, 10, LayerMask::everything()));
     box.set_enabled(false);
     EXPECT_FALSE(s.physics().raycast_2d({0, 0}, {1, 0}, 10));
 }

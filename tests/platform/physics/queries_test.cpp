@@ -320,9 +320,9 @@ TEST(PhysicsQueries, FastCapsuleSweepCatchesAThinWall) {
 
 TEST(PhysicsQueries, Ray2DAgainstBoxes) {
     PhysicsWorld w;
-    Box2DId near_box = w.create_box_2d({.center = {3, 0}, .size = {1, 1}, .layer = 1, .user_data = 7});
-    Box2DId tilted = w.create_box_2d({.center = {0, 4}, .size = {2, 2}, .angle = 45, .layer = 2});
-    Box2DId trigger = w.create_box_2d({.center = {-3, 0}, .size = {1, 1}, .is_trigger = true});
+    FlatBoxId near_box = w.create_flat_box({.center = {3, 0}, .size = {1, 1}, .layer = 1, .user_data = 7});
+    FlatBoxId tilted = w.create_flat_box({.center = {0, 4}, .size = {2, 2}, .angle = 45, .layer = 2});
+    FlatBoxId trigger = w.create_flat_box({.center = {-3, 0}, .size = {1, 1}, .is_trigger = true});
 
     auto hit = w.raycast_2d({0, 0}, {1, 0}, 10);
     ASSERT_TRUE(hit.has_value());
@@ -346,7 +346,7 @@ TEST(PhysicsQueries, Ray2DAgainstBoxes) {
     auto to_trigger = w.raycast_2d({0, 0}, {-1, 0}, 10);
     ASSERT_TRUE(to_trigger.has_value());
     EXPECT_EQ(to_trigger->box, trigger);
-    w.set_box_2d_enabled(near_box, false);
+    w.set_flat_box_enabled(near_box, false);
     EXPECT_FALSE(w.raycast_2d({0, 0}, {1, 0}, 10));
 }
 
