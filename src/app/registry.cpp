@@ -2,7 +2,9 @@
 
 #include "app/samples.h"
 #include "app/scenario.h"
+#include "camera/register.h"
 #include "controls/register.h"
+#include "player/register.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/reachability.h"
@@ -24,6 +26,8 @@ void register_all_components() {
     register_animation_components();
     register_render_components();
     register_controls_components();
+    register_player_components();
+    register_camera_components();
 }
 
 // Scenarios see a fixed landscape phone-sized screen, so that pointer

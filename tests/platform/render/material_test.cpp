@@ -1,6 +1,7 @@
 // Materials: the named-property switch to alpha blending, texture slots by
 // name, per-renderer instances, and material files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,7 +103,7 @@ TEST(RendererMaterials, ColourSetAfterTheMaterialExistsTintsIt) {
 class MaterialFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "afus_material_test";
+        dir_ = std::filesystem::temp_directory_path() / ("afus_material_test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "materials");
         set_content_root(dir_.string());
     }

@@ -1,6 +1,7 @@
 // The render sample scene, drawn offscreen on software GL and looked at:
 // the 3D view shows its objects where the camera puts them, in their
 // colours, and the text panel holds ink in both lines.
+#include <unistd.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_F(RenderSampleTest, ScreenshotShowsTheSceneAndBothTextLines) {
-    const std::string png = (std::filesystem::temp_directory_path() / "afus_render_sample_test.png").string();
+    const std::string png = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-afus_render_sample_test.png")).string();
     std::string error;
     if (!render_frames_to_png(world_, 30, png, error, {kWidth, kHeight})) GTEST_SKIP() << "no OpenGL context: " << error;
     const Picture pic = load_png(png);

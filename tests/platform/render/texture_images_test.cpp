@@ -1,5 +1,6 @@
 // Built-in textures and PNG files as CPU images.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stb_image_write.h>
 
 #include <filesystem>
@@ -44,7 +45,7 @@ TEST(BuiltinTextures, ParticleIsASoftDot) {
 }
 
 TEST(PngTextures, LoadBottomRowFirstAndNameMissingFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / "afus_texture_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("afus_texture_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "textures");
     // Two rows: red on top, blue below, as the file lists them.
     const unsigned char pixels[8] = {255, 0, 0, 255, 0, 0, 255, 255};

@@ -1,6 +1,7 @@
 #include "platform/text/font_library.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +98,7 @@ TEST(FontFiles, SamePathLoadsOnce) {
 }
 
 TEST(FontFiles, BadFilesAreNamedInOneError) {
-    const std::string garbage = (std::filesystem::temp_directory_path() / "afus_text_not_a_font.ttf").string();
+    const std::string garbage = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-afus_text_not_a_font.ttf")).string();
     {
         std::ofstream out(garbage, std::ios::binary);
         out << "this is not a font, only some bytes";

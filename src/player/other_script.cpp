@@ -1,0 +1,9 @@
+#include "player/other_script.h"
+
+namespace afus {
+
+AFUS_DEFINE_COMPONENT(OtherScript)
+
+void OtherScript::describe(Describe<OtherScript>& d) { d.field("AknoCam", &OtherScript::AknoCam); }
+
+}  // namespace afus
