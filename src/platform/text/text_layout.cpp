@@ -1,5 +1,7 @@
 #include "platform/text/text_layout.h"
 
+#include "platform/core/utf8.h"
+
 #include <fribidi.h>
 
 #include <algorithm>
@@ -108,24 +110,6 @@ void decode_utf8(std::string_view s, DecodedText& out) {
         if (c == 0) continue;
         out.chars.push_back(c);
         out.offsets.push_back(static_cast<std::uint32_t>(start));
-    }
-}
-
-void append_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
