@@ -100,11 +100,17 @@ private:
             out_ << "    [" << log_level_name(lines[i].level) << "] " << lines[i].text << "\n";
     }
 
+    static Json::const_iterator step_key(const Json& s) {
+        for (auto it = s.begin(); it != s.end(); ++it)
+            if (it.key() != "tolerance" && it.key() != "within" && it.key() != "arg" && it.key() != "comment") return it;
+        return s.end();
+    }
+
     static std::string step_name(const Json& s) {
-        if (!s.is_object() || s.empty()) return "?";
-        std::string name = s.begin().key();
+        if (!s.is_object() || s.empty() || step_key(s) == s.end()) return "?";
+        std::string name = step_key(s).key();
         if (name == "expect" || name == "until") {
-            const Json& e = s.begin().value();
+            const Json& e = step_key(s).value();
             if (e.is_object() && !e.empty()) name += " " + e.begin().key();
         }
         return "(" + name + ")";
@@ -219,8 +225,12 @@ private:
 
     Check step(const Json& s) {
         if (!s.is_object() || s.empty()) throw BadScenario{"a step must be an object"};
-        const std::string kind = s.begin().key();
-        const Json& v = s.begin().value();
+        // JSON objects come back with their keys sorted: the kind is the one key
+        // that is not a modifier of another step.
+        auto it = step_key(s);
+        if (it == s.end()) throw BadScenario{"a step needs a kind (run, expect, until, call, ...)"};
+        const std::string kind = it.key();
+        const Json& v = it.value();
         ScenarioHooks& h = scenario_hooks();
         if (kind == "run") {
             if (!v.is_number_integer() || v.get<int>() < 0) throw BadScenario{"\"run\" takes a frame count"};

@@ -2,6 +2,7 @@
 
 #include "controls/button_hold_detector.h"
 #include "controls/gamepad_bridges.h"
+#include "controls/key_press_ui.h"
 #include "controls/touch_zone_left.h"
 
 namespace afus {
@@ -15,6 +16,7 @@ void register_controls_components() {
     register_component<R2TriggerButtonClick>();
     register_component<IgnoreJoystickNavigation>();
     register_component<ButtonHoldDetector>();
+    register_component<KeyPressUI>();
 }
 
 }  // namespace afus
