@@ -219,15 +219,20 @@ std::vector<float> explosion() {
     return s;
 }
 
+// Two seconds of low-passed noise that loops without a seam (the tail is folded in).
+std::vector<float> looped_noise(std::uint32_t seed, float cutoff_hz) {
+    const std::size_t loop = frames_for(2.0);
+    std::vector<float> noise(loop + frames_for(0.1));
+    Noise n(seed);
+    OnePole lp;
+    for (float& v : noise) v = lp.low(n.next(), cutoff_hz);
+    return fold_loop(std::move(noise), loop);
+}
+
 // Blade whoosh and motor hum. Periodic parts complete whole cycles in the
 // loop; the noise is folded.
 std::vector<float> fan() {
-    const std::size_t loop = frames_for(2.0);
-    std::vector<float> noise(loop + frames_for(0.1));
-    Noise n(71);
-    OnePole lp;
-    for (float& v : noise) v = lp.low(n.next(), 900.0f);
-    std::vector<float> s = fold_loop(std::move(noise), loop);
+    std::vector<float> s = looped_noise(71, 900.0f);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float blades = 0.75f + 0.25f * std::sin(kTwoPi * 12.0f * t);  // 24 beats per loop
@@ -292,12 +297,7 @@ std::vector<float> lever() {
 }
 
 std::vector<float> lift() {
-    const std::size_t loop = frames_for(2.0);
-    std::vector<float> noise(loop + frames_for(0.1));
-    Noise n(101);
-    OnePole lp;
-    for (float& v : noise) v = lp.low(n.next(), 400.0f);
-    std::vector<float> s = fold_loop(std::move(noise), loop);
+    std::vector<float> s = looped_noise(101, 400.0f);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         float motor = 0.0f;
