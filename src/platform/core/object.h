@@ -185,6 +185,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool is_template_ = false;
     bool destroy_pending_ = false;
+    bool removed_ = false;  // taken out of the world; freed once the frame's destruction is done
     bool moved_ = false;  // moved since the physics world last synchronised
     std::size_t index_in_world_ = 0;
     Transform transform_;

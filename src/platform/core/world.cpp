@@ -229,6 +229,8 @@ void World::destroy_component_now(Component& c) {
 }
 
 void World::destroy_now(Object& o) {
+    if (o.removed_) return;
+    o.removed_ = true;
     // Children first, so that a parent's on_destroy still sees a consistent subtree above.
     while (!o.children_.empty()) destroy_now(*o.children_.back());
     for (auto& c : o.components_) destroy_component_now(*c);
@@ -237,16 +239,13 @@ void World::destroy_now(Object& o) {
     auto it = tagged_.find(o.tag_);
     if (it != tagged_.end()) std::erase(it->second, &o);
     lists_dirty_ = true;
-    // Components leave the lists in compact_lists(); remove the object now.
     std::size_t idx = o.index_in_world_;
-    std::unique_ptr<Object> doomed = std::move(objects_[idx]);
+    doomed_objects_.push_back(std::move(objects_[idx]));
     if (idx + 1 != objects_.size()) {
         objects_[idx] = std::move(objects_.back());
         objects_[idx]->index_in_world_ = idx;
     }
     objects_.pop_back();
-    compact_lists();
-    // doomed (and its components) are freed here.
 }
 
 void World::compact_lists() {
@@ -278,20 +277,22 @@ void World::destroy_queued() {
             if (o->destroy_pending_) continue;  // goes with its object below
             destroy_component_now(*c);
             lists_dirty_ = true;
-            compact_lists();
-            std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            for (auto& p : o->components_)
+                if (p.get() == c) doomed_components_.push_back(std::move(p));
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& p) { return !p; });
         }
     }
     while (!destroy_queue_.empty()) {
         std::vector<ObjectRef> queue;
         for (Object* o : destroy_queue_) queue.emplace_back(o);
         destroy_queue_.clear();
-        for (ObjectRef& r : queue) {
-            Object* o = r.get();
-            if (!o) continue;  // went with a destroyed parent
-            destroy_now(*o);
-        }
+        for (ObjectRef& r : queue)
+            if (Object* o = r.get()) destroy_now(*o);  // one that went with its parent is skipped there
     }
+    // One pass over the lists for everything destroyed this frame, then free it.
+    compact_lists();
+    doomed_components_.clear();
+    doomed_objects_.clear();
 }
 
 void World::clear() {
@@ -451,7 +452,7 @@ void World::run_pending_starts() {
     start_queue_.resize(kept);
 }
 
-void World::run_phase(std::vector<Component*>& list, void (Component::*fn)(), std::uint32_t) {
+void World::run_phase(std::vector<Component*>& list, void (Component::*fn)()) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
@@ -471,7 +472,7 @@ void World::physics_steps() {
         time_.fixed_time += step;
         ++time_.physics_step_count;
         run_pending_starts();
-        run_phase(fixed_list_, &Component::fixed_update, kPhaseFixedUpdate);
+        run_phase(fixed_list_, &Component::fixed_update);
         resume_sequences(WaitKind::PhysicsStep);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(*this, step);
         time_.in_physics_step = false;
@@ -494,7 +495,7 @@ void World::step_frame(float real_dt) {
     physics_steps();
 
     run_pending_starts();
-    run_phase(update_list_, &Component::update, kPhaseUpdate);
+    run_phase(update_list_, &Component::update);
 
     resume_sequences(WaitKind::NextFrame);
     run_delayed_calls();
@@ -502,7 +503,7 @@ void World::step_frame(float real_dt) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this, time_.delta_time);
 
     run_pending_starts();
-    run_phase(late_list_, &Component::late_update, kPhaseLateUpdate);
+    run_phase(late_list_, &Component::late_update);
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
 

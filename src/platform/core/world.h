@@ -164,7 +164,6 @@ private:
     friend class Object;
     friend class Component;
     friend class Transform;
-    struct Entry;
     struct SequenceEntry {
         Sequence::Handle coroutine;
         Handle owner;
@@ -194,7 +193,7 @@ private:
     void activate_component(Component& c);
     void deactivate_component(Component& c);
     void run_pending_starts();
-    void run_phase(std::vector<Component*>& list, void (Component::*fn)(), std::uint32_t phase);
+    void run_phase(std::vector<Component*>& list, void (Component::*fn)());
     void physics_steps();
     void resume_sequences(WaitKind pass);
     bool sequence_due(const Sequence::promise_type& p, WaitKind pass) const;
@@ -233,6 +232,10 @@ private:
     std::vector<TimedDestroy> timed_destroy_;
     std::vector<Object*> destroy_queue_;
     std::vector<Component*> component_destroy_queue_;
+    // Taken out of the world this frame; freed after the lists drop them, so
+    // that no list ever holds a freed component.
+    std::vector<std::unique_ptr<Object>> doomed_objects_;
+    std::vector<std::unique_ptr<Component>> doomed_components_;
     std::vector<ObjectRef> moved_;
     int batch_depth_ = 0;
     std::vector<Object*> batch_objects_;
