@@ -92,6 +92,25 @@ TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameThenReferencesAreEmpty) {
     EXPECT_EQ(world.object_count(), 0u);
 }
 
+TEST_F(Lifecycle, ParentAndChildQueuedInOneFrameAreDestroyedOnceEach) {
+    Object& parent = world.create_object("parent");
+    Object& child = world.create_object("child", &parent);
+    add(parent, "p");
+    add(child, "c");
+    Object& other = world.create_object("other");
+    auto& survivor = other.add_component<Recorder>();
+    world.destroy(child);
+    world.destroy(parent);
+    world.destroy(child);
+    journal().clear();
+    world.step_frame(0.016f);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "c:destroy"), 1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "p:destroy"), 1);
+    EXPECT_EQ(world.object_count(), 1u);
+    world.step_frame(0.016f);
+    EXPECT_EQ(survivor.updates, 2);  // the lists lost only the destroyed ones
+}
+
 TEST_F(Lifecycle, TimedDestructionCountsScaledSeconds) {
     Object& o = world.create_object();
     ObjectRef ref(&o);
