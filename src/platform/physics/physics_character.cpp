@@ -6,7 +6,12 @@
 //   side  slide along what blocks the horizontal part (walls stop it, walkable
 //         slopes are climbed along their plane);
 //   down  come back down by the step plus the downward part of the motion, and
-//         probe a little further: what lies right below makes it grounded.
+//         probe a little further: what lies right below makes it grounded
+//         when it is walkable. A capsule that comes down on something that
+//         cannot hold it (a slope too steep, or the edge of a drop deeper
+//         than the step offset with its middle already past it) slides the
+//         rest of the way down along it, so it rolls off ledges instead of
+//         hanging on their corners.
 // The capsule swept is the real one grown by the skin width, so the mover
 // keeps that distance from everything, and every sweep stops kGap short.
 #include <algorithm>
@@ -25,6 +30,7 @@ constexpr float kMinGroundNormalY = 1e-3f;
 constexpr int kSlideIterations = 4;
 constexpr int kRecoverIterations = 4;
 constexpr float kStepTolerance = 0.01f;  // metres a ledge may exceed the step offset by
+constexpr float kFlatNormalY = 0.9999f;  // a contact this level is a floor under the middle of the foot
 
 float cylinder_of(float height, float radius) { return std::max(0.0f, height - 2.0f * radius); }
 
@@ -66,6 +72,28 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
         if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         result = SweepResult{true, r.m_hitFraction, n.normalized(), r.m_hitPointLocal};  // world space
+        return r.m_hitFraction;
+    }
+};
+
+struct MoverRay : btCollisionWorld::RayResultCallback {
+    const PhysicsWorldImpl& world;
+    const CharacterRec& character;
+    btVector3 normal{0, 0, 0};
+
+    MoverRay(const PhysicsWorldImpl& w, const CharacterRec& c) : world(w), character(c) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return object_may_block(world, character, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (!blocks_character(world, character, PhysicsWorldImpl::resolve(r.m_collisionObject, child)))
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = (normal_in_world ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal)
+                     .normalized();
         return r.m_hitFraction;
     }
 };
@@ -119,6 +147,24 @@ struct Mover {
 
     bool walkable(const btVector3& n) const { return n.y() >= cos_slope; }
 
+    // Whether a contact below with normal n holds the capsule at pos: a level
+    // floor does; otherwise look straight down from the middle of the foot.
+    // Walkable ground there is the slope itself, or the floor below a step's
+    // edge (within the step offset), where the mover holds on as on a stair
+    // so steps are climbed and walked down as before. Nothing walkable there
+    // means a steep slope or the edge of a drop: the capsule slides off.
+    bool holds(const btVector3& pos, const btVector3& n) const {
+        if (n.y() >= kFlatNormalY) return true;
+        const float r = c.sweep_shape.getRadius();
+        float reach = r + c.step_offset + kStepTolerance;
+        if (walkable(n)) reach = std::max(reach, r / std::max(n.y(), 0.05f) + kStepTolerance);
+        const btVector3 from = pos - btVector3(0, c.sweep_shape.getHalfHeight(), 0);
+        const btVector3 to = from - btVector3(0, reach, 0);
+        MoverRay cb(w, c);
+        w.world.rayTest(from, to, cb);
+        return cb.hasHit() && walkable(cb.normal);
+    }
+
     struct Pass {
         btVector3 end;
         std::uint8_t flags = 0;
@@ -157,6 +203,40 @@ struct Mover {
         return pos;
     }
 
+    // Something below was met with `distance` of the downward motion left.
+    // Unless it holds the capsule, the rest of the motion follows the contact
+    // down (and along whatever it meets next) until something holds it or
+    // nothing more is in the way. Any walkable contact on the way grounds it.
+    void land(btVector3& pos, float distance, SweepResult hit, Pass& pass) const {
+        btVector3 motion(0, -distance, 0);
+        for (int i = 0;; ++i) {
+            if (hit.normal.y() > kMinGroundNormalY) {
+                pass.flags |= kCollidedBelow;
+                bool held = holds(pos, hit.normal);
+                if (held || walkable(hit.normal)) {
+                    pass.grounded = true;
+                    pass.ground_normal = hit.normal;
+                }
+                if (held) return;
+            } else {
+                pass.flags |= kCollidedSides;
+            }
+            if (i == kSlideIterations) return;
+            motion -= hit.normal * motion.dot(hit.normal);
+            if (motion.y() > -1e-6f) return;  // a slide that no longer goes down ends
+            float len = motion.length();
+            btVector3 dir = motion / len;
+            hit = sweep(pos, pos + motion);
+            if (!hit.hit) {
+                pos += motion;
+                return;
+            }
+            float travelled = std::max(0.0f, hit.fraction * len - kGap);
+            pos += dir * travelled;
+            motion = dir * (len - travelled);
+        }
+    }
+
     Pass run(btVector3 pos, const btVector3& side, float up_move, float down_move, float step) const {
         const btVector3 up(0, 1, 0);
         Pass pass;
@@ -180,12 +260,9 @@ struct Mover {
         SweepResult hit = sweep(pos, pos - up * probe);
         if (hit.hit) {
             float distance = hit.fraction * probe;
-            pos -= up * std::min(down_total, std::max(0.0f, distance - kGap));
-            if (hit.normal.y() > kMinGroundNormalY) {
-                pass.grounded = true;
-                pass.flags |= kCollidedBelow;
-                pass.ground_normal = hit.normal;
-            }
+            float travelled = std::min(down_total, std::max(0.0f, distance - kGap));
+            pos -= up * travelled;
+            land(pos, down_total - travelled, hit, pass);
             // A step that ends on something steep is undone when it got there
             // by pushing against a steep slope, or when it touches higher than
             // the step allows (the edge of a ledge too tall to step onto).

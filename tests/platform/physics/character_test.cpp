@@ -101,6 +101,60 @@ TEST(CharacterCapsule, ClimbsWalkableSlopesOnly) {
     }
 }
 
+// A capsule whose middle is past the edge of a drop rolls off the corner
+// under gravity alone; one whose middle is over the floor stays standing.
+TEST(CharacterCapsule, SlidesOffALedgeItsMiddleIsPast) {
+    struct Case {
+        float past;  // metres the capsule's axis is beyond the edge
+        bool falls;
+    };
+    for (Case c : {Case{0.05f, true}, Case{0.15f, true}, Case{0.22f, true}, Case{-0.05f, false}}) {
+        SCOPED_TRACE(c.past);
+        TestWorld w;
+        w.static_box({-5, -0.5f, 0}, {5, 0.5f, 2});  // top at y = 0, edge at x = 0, nothing below
+        CharacterId hero = w.world.create_character({.position = {c.past, 0.05f, 0},
+                                                     .center = {0, 1, 0},
+                                                     .height = kHeight,
+                                                     .radius = kRadius,
+                                                     .skin_width = kSkin});
+        for (int i = 0; i < 30; ++i) w.world.move_character(hero, {0, -0.1f, 0});
+        Vec3 p = w.world.character_position(hero);
+        if (c.falls) {
+            EXPECT_LT(p.y, -1.0f) << "clear of the edge and falling";
+            EXPECT_GT(p.x, kRadius) << "off to the open side";
+            EXPECT_FALSE(w.world.character_grounded(hero));
+        } else {
+            EXPECT_NEAR(p.y, kSkin, 0.005f);
+            EXPECT_NEAR(p.x, c.past, 1e-4f);
+            EXPECT_TRUE(w.world.character_grounded(hero));
+        }
+    }
+}
+
+// Too steep to stand on: the capsule slides down it and is not grounded there.
+TEST(CharacterCapsule, SlidesDownASlopeSteeperThanTheLimit) {
+    for (float degrees : {30.0f, 60.0f}) {
+        SCOPED_TRACE(degrees);
+        TestWorld w;
+        // Its top runs about through the origin.
+        w.static_box({0, -0.05f, 0}, {3, 0.05f, 2}, 0, false, Quat::from_euler(0, 0, degrees));
+        float a = degrees * kDegToRad;
+        Vec3 start{1.0f, std::tan(a) + 0.5f, 0};
+        CharacterId hero = w.world.create_character(
+            {.position = start, .center = {0, 1, 0}, .height = kHeight, .radius = kRadius, .skin_width = kSkin});
+        for (int i = 0; i < 10; ++i) w.world.move_character(hero, {0, -0.1f, 0});
+        Vec3 p = w.world.character_position(hero);
+        if (degrees < 45) {
+            EXPECT_NEAR(p.x, start.x, 1e-3f) << "it stands where it landed";
+            EXPECT_TRUE(w.world.character_grounded(hero));
+            EXPECT_EQ(w.world.character_collision_flags(hero) & kCollidedBelow, kCollidedBelow);
+        } else {
+            EXPECT_LT(p.x, start.x - 0.1f) << "down the slope";
+            EXPECT_FALSE(w.world.character_grounded(hero));
+        }
+    }
+}
+
 TEST(CharacterCapsule, ReshapedBetweenMovesFitsUnderABar) {
     Walk w;
     w.static_box({2, 1.5f, 0}, {0.5f, 0.5f, 2});  // a bar from y = 1 to 2, front face at x = 1.5
