@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -78,6 +79,15 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowSettings&
     if (video != 0) {
         error = "no display: SDL could not start a video driver (" + sdl_error() +
                 "); SDL_VIDEODRIVER=offscreen draws without one";
+        return nullptr;
+    }
+    // Without a display SDL falls back to its invisible offscreen driver; a
+    // window nobody can see must not pass for one, unless that was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    if (invisible && !settings.offscreen && !(chosen_driver && *chosen_driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = std::string("no display: only SDL's invisible \"") + driver + "\" video driver is available";
         return nullptr;
     }
     s.subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
