@@ -1,9 +1,14 @@
 #include "platform/core/content.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace afus {
 namespace {
@@ -45,13 +50,55 @@ std::optional<std::string> resolve_asset_path(std::string_view asset_path) {
     return full.string();
 }
 
-std::optional<std::string> read_text_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+FileText read_data_file(const std::string& path, std::size_t max_bytes) {
+    FileText out;
+    // O_NONBLOCK: opening a FIFO with no writer must not wait; the type check
+    // below is made on the opened descriptor, so nothing can swap the file in
+    // between.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        out.error = errno == ENOENT ? "file not found" : std::string("cannot open: ") + std::strerror(errno);
+        return out;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        out.error = std::string("cannot read: ") + std::strerror(errno);
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "not a regular file";
+        return out;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+        out.error = "too large (" + std::to_string(st.st_size) + " bytes; at most " + std::to_string(max_bytes) + ")";
+        return out;
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.error = std::string("cannot read: ") + std::strerror(errno);
+            return out;
+        }
+        if (n == 0) break;
+        // The size may grow while we read (a file still being written).
+        if (text.size() + static_cast<std::size_t>(n) > max_bytes) {
+            out.error = "too large (more than " + std::to_string(max_bytes) + " bytes)";
+            return out;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    out.text = std::move(text);
+    return out;
 }
+
+std::optional<std::string> read_text_file(const std::string& path) { return read_data_file(path).text; }
 
 }  // namespace afus

@@ -317,6 +317,7 @@ std::shared_ptr<FieldInfo> element_info() {
 template <class T>
 class Describe {
 public:
+    using Class = T;
     explicit Describe(FieldSet& fields, std::vector<MethodInfo>* methods = nullptr)
         : fields_(fields), methods_(methods) {}
 
@@ -467,3 +468,9 @@ std::string FieldTraits<G, std::enable_if_t<DescribedGroup<G>>>::from_value(G& m
 }
 
 }  // namespace afus
+
+// A field whose scene-file name is its C++ name, written once:
+//     AFUS_FIELD(d, speed);  // d.field("speed", &PlayerMovement::speed)
+// Game components keep their given names, so this is the usual form there.
+#define AFUS_FIELD(d, member) \
+    (d).field(#member, &std::remove_reference_t<decltype(d)>::Class::member)
