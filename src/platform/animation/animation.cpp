@@ -1,12 +1,16 @@
 #include "platform/animation/animation.h"
 
 #include "platform/animation/animator.h"
+#include "platform/animation/pose_rig.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace afus {
 
-void register_animation_components() { register_component<Animator>(); }
+void register_animation_components() {
+    register_component<Animator>();
+    register_component<PoseRig>();
+}
 
 Animator* find_animator(const Object& object) {
     if (auto* a = object.get_component<Animator>()) return a;
