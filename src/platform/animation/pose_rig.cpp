@@ -133,11 +133,14 @@ void PoseRig::late_update() {
     } else if (rest_[Torso].known) {
         hips = rest_[Torso].position;
     }
-    // Folding the legs raises the feet; the whole body comes down by as much.
-    const Vec3 drop{0, -leg_length * (1 - std::cos(crouch_fold * kDegToRad)), 0};
-
     // Legs and arms in opposition: the left leg forward with the right arm.
     const float leg_angle[2] = {-h.stride * s - fold, h.stride * s - fold};
+    // Swinging or folding a one-piece leg raises its foot; the body comes down
+    // until the lower foot is on the ground again (a runner's bob). Tucking
+    // happens in the air and does not count.
+    const float ground_cos = std::max(std::cos(std::min(90.0f, std::fabs(-h.stride * s - crouch_fold)) * kDegToRad),
+                                      std::cos(std::min(90.0f, std::fabs(h.stride * s - crouch_fold)) * kDegToRad));
+    const Vec3 drop{0, -leg_length * (1 - ground_cos), 0};
     const float raise = -std::min(180.0f, h.arms_up + h.arm_reach);
     const float sweep = h.swing * std::sin(kPi * clamp01(a->pose_phase()));
     const float arm_angle[2] = {h.arm_swing * s + raise, -h.arm_swing * s + raise - sweep};

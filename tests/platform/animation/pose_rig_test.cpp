@@ -77,7 +77,8 @@ protected:
 
 TEST_F(PoseRigTest, RunningSwingsLegsInOppositionAboutTheHipsAndArmsAgainstThem) {
     add_rig();
-    const Vec3 hip = top_of(leg_left), shoulder = top_of(arm_right);
+    const float hip_to_shoulder = (top_of(arm_right) - top_of(leg_right)).length();
+    const Vec3 hip_rest = top_of(leg_left);
     animator.play("run");
     run(2);
     const float left_a = pitch_of(leg_left);
@@ -93,9 +94,14 @@ TEST_F(PoseRigTest, RunningSwingsLegsInOppositionAboutTheHipsAndArmsAgainstThem)
         // The left arm goes with the right leg (arms measured against the leaning torso).
         ASSERT_LE((pitch_of(arm_left) - pitch_of(torso)) * left, 1e-3f) << "frame " << i;
         widest = std::max(widest, std::fabs(left));
-        // Hips and shoulders stay where they are: limbs turn about their tops.
-        ASSERT_LT((top_of(leg_left) - hip).length(), 1e-4f) << "frame " << i;
-        ASSERT_LT((top_of(arm_right) - shoulder).length(), 0.15f) << "the shoulder only leans with the torso";
+        // Limbs turn about their tops: the hips only bob straight down, the
+        // shoulders keep their place on the body, the lower foot stays down.
+        const Vec3 hip = top_of(leg_left);
+        ASSERT_NEAR(hip.x, hip_rest.x, 1e-4f);
+        ASSERT_NEAR(hip.z, hip_rest.z, 1e-4f);
+        ASSERT_NEAR((top_of(leg_right) - hip).length(), 0.14f, 1e-4f);
+        ASSERT_NEAR((top_of(arm_right) - top_of(leg_right)).length(), hip_to_shoulder, 1e-4f) << "frame " << i;
+        ASSERT_NEAR(std::min(bottom_of(leg_left).y, bottom_of(leg_right).y), 0.01f, 1e-4f) << "frame " << i;
     }
     EXPECT_NEAR(widest, 45, 3) << "the stride's amplitude";
     EXPECT_GT(pitch_of(torso), 8) << "leaning forward";
