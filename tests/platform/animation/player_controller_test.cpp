@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/animation/animator.h"
@@ -57,6 +58,20 @@ TEST(ShippedControllers, PlayerHasEveryStateAndParameterTheGameNames) {
         int i = c->find_parameter(p.name);
         ASSERT_GE(i, 0) << p.name;
         EXPECT_EQ(c->parameters[static_cast<std::size_t>(i)].type, p.type) << p.name;
+    }
+}
+
+TEST(ShippedControllers, EveryPlayerStateAndMotionGivesThePoseRigSomethingToShow) {
+    // A motion without hints freezes the hero's limbs in the rest pose.
+    auto c = load_shipped("player.controller.json");
+    ASSERT_TRUE(c);
+    for (const StateDef& s : c->layers[0].states) {
+        for (const Motion& m : s.motions) {
+            const PoseHints& p = m.pose;
+            const float total = std::fabs(p.stride) + std::fabs(p.arm_swing) + std::fabs(p.lean) + p.crouch + p.tuck +
+                                std::fabs(p.arms_up) + std::fabs(p.arm_reach) + std::fabs(p.swing) + p.lie;
+            EXPECT_GT(total, 0) << "state \"" << s.name << "\" motion \"" << m.name << "\"";
+        }
     }
 }
 
