@@ -224,13 +224,23 @@ private:
     void reset_runtime(const AnimatorController* previous, const std::vector<ParamValue>& old_params,
                        const std::vector<LayerRun>& old_layers);
     void enter_state(LayerRun& run, int state, double time);
-    void start_fade(int layer, int target, float seconds, double target_time);
 
+    // ---- cross-fades (cross_fade.cpp)
+    void start_fade(int layer, int target, float seconds, double target_time);
+    // The fade target becomes current where it has got to.
+    void finish_fade(LayerRun& run);
+    // Plays both states of the layer's fade for up to `remaining` seconds and
+    // takes that time off. True when the frame is used up; false when the fade
+    // ended with time to spare.
+    bool advance_fade(int layer, double& remaining);
+
+    // ---- blend trees (blend_tree.cpp)
     void compute_weights(const StateDef& s, float* out) const;
     const std::vector<float>& weights_for(const StateDef& s, Weights& cache);
     PoseHints state_pose(const StateDef& s, const Weights& cache) const;
     float blended_length(const StateDef& s, const std::vector<float>& w) const;
     double rate_of(const StateDef& s, const std::vector<float>& w) const;
+    // ---- layers over a frame (animator_layers.cpp)
     bool conditions_hold(const Transition& t) const;
     void consume_triggers(const Transition& t);
     void advance_layer(int layer, float seconds);
