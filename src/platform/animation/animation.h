@@ -30,4 +30,9 @@ bool force_animator_state(Object& object, std::string_view state);
 // The base-layer state's name, or "" when the object has no animator.
 std::string current_animator_state(const Object& object);
 
+// An animation event that no component receives is reported once per
+// program run (per controller, state, method and object name), across scene
+// reloads. Tests and tools that reload edited content forget them here.
+void forget_animation_warnings();
+
 }  // namespace afus

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/animation.h"
 #include "platform/animation/animation_local.h"
 #include "platform/animation/animation_system.h"
 #include "platform/core/log.h"
@@ -24,7 +25,30 @@ const std::string& empty_string() {
     return s;
 }
 
+// Missing event receivers already reported in this run. Process-wide, not
+// per animator: a scene reload makes new animators, and the same receiver
+// missing again is the same mistake, not news.
+struct MissingReceiver {
+    std::string file, state, method, object;
+};
+std::vector<MissingReceiver>& missing_receivers() {
+    static std::vector<MissingReceiver> seen;
+    return seen;
+}
+
+// Compares in place: the check runs at every event that nobody receives
+// (footsteps without a sound component), so it must not build strings.
+bool first_missing_receiver(std::string_view file, std::string_view state, std::string_view method,
+                            std::string_view object) {
+    for (const MissingReceiver& m : missing_receivers())
+        if (m.method == method && m.state == state && m.object == object && m.file == file) return false;
+    missing_receivers().push_back({std::string(file), std::string(state), std::string(method), std::string(object)});
+    return true;
+}
+
 }  // namespace
+
+void forget_animation_warnings() { missing_receivers().clear(); }
 
 // ---------------------------------------------------------------- scene fields
 
@@ -431,7 +455,8 @@ void Animator::evaluate(float dt) {
         const PendingEvent p = pending_[i];
         if (p.event) {
             if (handle().is_null()) continue;
-            if (world().send_message(object(), p.event->method, p.event->arg) == 0 && first_warning('M', p.event->method))
+            if (world().send_message(object(), p.event->method, p.event->arg) == 0 &&
+                first_missing_receiver(keep->file, p.state->name, p.event->method, object().name()))
                 log_warning(keep->file + ": state \"" + p.state->name + "\": animation event \"" + p.event->method +
                             "\": no component on \"" + object().name() + "\" defines it");
         } else if (p.binding >= 0 && static_cast<std::size_t>(p.binding) < events.size()) {

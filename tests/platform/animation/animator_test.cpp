@@ -10,6 +10,7 @@
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/scene/scene_manager.h"
 
 namespace afus {
 namespace {
@@ -335,6 +336,7 @@ TEST_F(RootMotion, TwoParameterBlendsHitEachPointExactly) {
 using Callbacks = AnimatorFixture;
 
 TEST_F(Callbacks, EventsCallEveryComponentThatDefinesTheMethodAndWarnOnceWhenNoneDoes) {
+    forget_animation_warnings();  // earlier tests in this process may have run "walk" unheard
     auto& first = hero.add_component<EventLog>();
     auto& disabled = hero.add_component<EventLog>();
     disabled.set_enabled(false);
@@ -351,6 +353,36 @@ TEST_F(Callbacks, EventsCallEveryComponentThatDefinesTheMethodAndWarnOnceWhenNon
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0].text,
               "test.controller.json: state \"walk\": animation event \"Step\": no component on \"Hero\" defines it");
+}
+
+TEST(AnimationWarnings, AMissingReceiverIsReportedOncePerRunNotOncePerSceneLoad) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / "afus_animation_reload";
+    fs::create_directories(root / "animators");
+    fs::create_directories(root / "scenes");
+    std::ofstream(root / "animators" / "steps.controller.json") << R"({ "layers": [ { "states": [
+        { "name": "walk", "loop": true, "length": 0.5, "events": [ { "time": 0.25, "method": "Step" } ] } ] } ] })";
+    std::ofstream(root / "scenes" / "walker.scene.json") << R"({ "objects": [ { "id": "hero", "name": "Hero",
+        "components": [ { "type": "Animator", "controller": "asset:animators/steps.controller.json" } ] } ] })";
+    const std::string old_root = content_root();
+    set_content_root(root.string());
+    clear_controller_cache();
+    forget_animation_warnings();
+    register_animation_components();
+
+    World world;
+    LogCapture capture;
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_EQ(world.system<SceneManager>().load_now("scenes/walker.scene.json"), "");
+        for (int i = 0; i < 60; ++i) world.step_frame(1.0f / 60.0f);  // two cycles, two unheard steps
+    }
+    EXPECT_EQ(capture.count("steps.controller.json: state \"walk\": animation event \"Step\": no component on "
+                            "\"Hero\" defines it"),
+              1u);
+    EXPECT_EQ(capture.lines().size(), 1u);
+
+    set_content_root(old_root);
+    clear_controller_cache();
 }
 
 TEST_F(Callbacks, SceneBoundEventsCallTheirTargets) {
