@@ -2,7 +2,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/animation/pose_rig.h"
-#include "platform/core/log.h"
+#include "platform/core/check.h"
 #include "platform/core/object.h"
 
 namespace afus {
@@ -19,14 +19,10 @@ Animator* find_animator(const Object& object) {
 
 bool force_animator_state(Object& object, std::string_view state) {
     Animator* a = find_animator(object);
-    if (!a) {
-        log_warning("\"" + object.name() + "\" has no Animator to play \"" + std::string(state) + "\" on");
-        return false;
-    }
-    if (!a->controller()) {
-        log_warning("the Animator on \"" + object.name() + "\" has no controller to play \"" + std::string(state) + "\" on");
-        return false;
-    }
+    AFUS_FAIL_SOFT(a, "\"" + object.name() + "\" has no Animator to play \"" + std::string(state) + "\" on", false);
+    AFUS_FAIL_SOFT(a->controller(),
+                   "the Animator on \"" + object.name() + "\" has no controller to play \"" + std::string(state) + "\" on",
+                   false);
     if (!a->has_state(state)) {
         // play() reports the missing state itself.
         a->play(state);

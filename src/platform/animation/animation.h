@@ -1,11 +1,21 @@
 // The animation module's entry points for the program and its tools.
 //
-//   register_animation_components()   makes Animator known to scene files
+//   register_animation_components()   makes Animator and PoseRig known to scene files
 //   force_animator_state(...)         the scenario runner's "play" step
 //   current_animator_state(...)       the scenario runner's "state" check
+//   forget_animation_warnings()       reports already given, forgotten
 //
-// The component itself is in animator.h, controllers in
-// animation_controller.h, the frame-loop phase in animation_system.h.
+// The public headers: animator.h (the component), pose_rig.h (limbs from
+// pose hints), animation_controller.h (controllers), animation_system.h (the
+// frame-loop phase). animation_local.h is the module's own and is never
+// included from outside this folder.
+//
+// Include policy, for every file of the module: a file includes first its own
+// header (or, when it implements part of a class, that class's header), then
+// standard headers, then other libraries' (nlohmann-json only in
+// controller_parser.cpp), then ours by their path from src/, each group in
+// alphabetical order. A header includes what it uses and forward-declares
+// what it only names by reference or pointer.
 #pragma once
 
 #include <string>

@@ -323,7 +323,7 @@ void Animator::enter_state(LayerRun& run, int state, double time) {
 }
 
 void Animator::play(std::string_view name, int layer) {
-    int s = resolve_state(name, layer, "play");
+    int s = resolve_state(name, layer, __func__);
     if (s < 0) return;
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     if (run.state == s) {
@@ -338,7 +338,7 @@ void Animator::play(std::string_view name, int layer) {
 }
 
 void Animator::play_from(std::string_view name, float normalized, int layer) {
-    int s = resolve_state(name, layer, "play_from");
+    int s = resolve_state(name, layer, __func__);
     if (s < 0) return;
     if (!(normalized >= 0)) normalized = 0;  // NaN too
     enter_state(layers_[static_cast<std::size_t>(layer)], s, normalized);
@@ -349,14 +349,14 @@ void Animator::play_from(std::string_view name, float normalized, int layer) {
 // ---------------------------------------------------------------- parameters
 
 void Animator::set_float(std::string_view name, float value) {
-    int p = resolve_parameter(name, ParameterType::Float, "set_float");
+    int p = resolve_parameter(name, ParameterType::Float, __func__);
     if (p < 0) return;
     params_[static_cast<std::size_t>(p)].f = value;
     params_[static_cast<std::size_t>(p)].velocity = 0;
 }
 
 void Animator::set_float_damped(std::string_view name, float value, float damp_time, float dt) {
-    int p = resolve_parameter(name, ParameterType::Float, "set_float");
+    int p = resolve_parameter(name, ParameterType::Float, __func__);
     if (p < 0) return;
     ParamValue& v = params_[static_cast<std::size_t>(p)];
     if (!(damp_time > 0)) {
@@ -369,37 +369,37 @@ void Animator::set_float_damped(std::string_view name, float value, float damp_t
 }
 
 float Animator::get_float(std::string_view name) const {
-    int p = resolve_parameter(name, ParameterType::Float, "get_float");
+    int p = resolve_parameter(name, ParameterType::Float, __func__);
     return p < 0 ? 0.0f : params_[static_cast<std::size_t>(p)].f;
 }
 
 void Animator::set_bool(std::string_view name, bool value) {
-    int p = resolve_parameter(name, ParameterType::Bool, "set_bool");
+    int p = resolve_parameter(name, ParameterType::Bool, __func__);
     if (p >= 0) params_[static_cast<std::size_t>(p)].b = value;
 }
 
 bool Animator::get_bool(std::string_view name) const {
-    int p = resolve_parameter(name, ParameterType::Bool, "get_bool");
+    int p = resolve_parameter(name, ParameterType::Bool, __func__);
     return p >= 0 && params_[static_cast<std::size_t>(p)].b;
 }
 
 void Animator::set_integer(std::string_view name, int value) {
-    int p = resolve_parameter(name, ParameterType::Int, "set_integer");
+    int p = resolve_parameter(name, ParameterType::Int, __func__);
     if (p >= 0) params_[static_cast<std::size_t>(p)].i = value;
 }
 
 int Animator::get_integer(std::string_view name) const {
-    int p = resolve_parameter(name, ParameterType::Int, "get_integer");
+    int p = resolve_parameter(name, ParameterType::Int, __func__);
     return p < 0 ? 0 : params_[static_cast<std::size_t>(p)].i;
 }
 
 void Animator::set_trigger(std::string_view name) {
-    int p = resolve_parameter(name, ParameterType::Trigger, "set_trigger");
+    int p = resolve_parameter(name, ParameterType::Trigger, __func__);
     if (p >= 0) params_[static_cast<std::size_t>(p)].b = true;
 }
 
 void Animator::reset_trigger(std::string_view name) {
-    int p = resolve_parameter(name, ParameterType::Trigger, "reset_trigger");
+    int p = resolve_parameter(name, ParameterType::Trigger, __func__);
     if (p >= 0) params_[static_cast<std::size_t>(p)].b = false;
 }
 

@@ -216,6 +216,7 @@ private:
 
     const LayerDef* layer_def(int layer) const;
     const StateDef* state_def(int layer, int state) const;
+    // `call` names the public entry point in the warning (its __func__).
     int resolve_state(std::string_view name, int layer, const char* call);
     int resolve_parameter(std::string_view name, ParameterType type, const char* call) const;
     // True the first time a (kind, name) pair is reported by this animator.

@@ -1,10 +1,12 @@
 // Layers: each layer's time, transitions and events over a frame, and the
 // layers' poses blended into one.
+#include "platform/animation/animator.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/animation/animation_local.h"
-#include "platform/animation/animator.h"
+#include "platform/core/check.h"
 
 namespace afus {
 
@@ -100,6 +102,8 @@ void Animator::advance_layer(int layer, float seconds) {
     const bool base = layer == 0;
     double remaining = seconds;
     for (int guard = 0; guard < kMaxTransitionsPerFrame; ++guard) {
+        // Every layer is in a state from the moment a controller is set.
+        AFUS_ASSERT(run.state >= 0 && static_cast<std::size_t>(run.state) < def.states.size());
         if (run.next >= 0) {
             if (advance_fade(layer, remaining)) return;
             continue;

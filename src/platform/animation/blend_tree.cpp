@@ -1,11 +1,12 @@
 // Blend trees: the weights of a state's motions for its parameters, one
 // function per blend type, and what the animator derives from them (cycle
 // length, playback rate, pose).
+#include "platform/animation/animator.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/animation/animation_local.h"
-#include "platform/animation/animator.h"
 
 namespace afus {
 

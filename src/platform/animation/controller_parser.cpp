@@ -1,12 +1,14 @@
 // Reading controller files. Every check names the file, the state and the
 // field, because these files are written by hand and read at scene load.
+#include "platform/animation/animation_controller.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
-#include "platform/animation/animation_controller.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/core/content.h"
 
 namespace afus {

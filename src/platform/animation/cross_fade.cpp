@@ -1,9 +1,11 @@
 // Cross-fades: for a while a layer plays two states, the current one
 // fading out and the next fading in; the next becomes current at the end.
+#include "platform/animation/animator.h"
+
 #include <algorithm>
 
 #include "platform/animation/animation_local.h"
-#include "platform/animation/animator.h"
+#include "platform/core/check.h"
 
 namespace afus {
 
@@ -21,7 +23,7 @@ void Animator::start_fade(int layer, int target, float seconds, double target_ti
 }
 
 void Animator::cross_fade_seconds(std::string_view name, float seconds, int layer) {
-    int s = resolve_state(name, layer, "cross_fade");
+    int s = resolve_state(name, layer, __func__);
     if (s < 0) return;
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     if (run.next == s && seconds > 0) return;  // already on its way there
@@ -36,6 +38,7 @@ void Animator::cross_fade_fraction(std::string_view name, float fraction, int la
 }
 
 void Animator::finish_fade(LayerRun& run) {
+    AFUS_ASSERT(run.next >= 0);
     int target = run.next;
     double t = run.next_time;
     std::swap(run.weights, run.next_weights);

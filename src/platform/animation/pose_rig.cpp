@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/check.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 
@@ -44,6 +45,7 @@ void PoseRig::describe(Describe<PoseRig>& d) {
 }
 
 ObjectRef& PoseRig::part(int i) {
+    AFUS_ASSERT(i >= 0 && i < PartCount);
     switch (i) {
         case Torso: return torso;
         case Head: return head;

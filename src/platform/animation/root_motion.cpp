@@ -2,6 +2,7 @@
 // object has an enabled one, so that walls and floors stop the character;
 // straight on the transform otherwise (doors, props, enemies without one).
 #include "platform/animation/animation_local.h"
+
 #include "platform/core/object.h"
 #include "platform/physics/character_capsule.h"
 

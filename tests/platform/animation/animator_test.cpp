@@ -500,6 +500,7 @@ TEST(AnimationModule, ForceAndReadTheStateOfAnObject) {
     EXPECT_FALSE(force_animator_state(crate, "sotiIri"));
     EXPECT_EQ(current_animator_state(crate), "");
     EXPECT_EQ(capture.lines().size(), 2u);
+    EXPECT_TRUE(capture.contains("force_animator_state: \"Crate\" has no Animator to play \"sotiIri\" on"));
     EXPECT_EQ(current_animator_state(player), "sotiIri");
 
     // Scene bindings reach the animator by method name.
