@@ -61,18 +61,19 @@ private:
 };
 
 // ---------------------------------------------------------------- pose hints
-// What the renderer's simple rig does with the limbs. Angles in degrees;
-// swings follow the state's cycle (see Animator::pose_phase).
+// What a PoseRig (pose_rig.h) does with a body's limbs. Stride and arm
+// swing follow the rig's stride cycle; the sword sweep follows the state's
+// own cycle (Animator::pose_phase).
 struct PoseHints {
-    float stride = 0;     // leg swing amplitude
-    float arm_swing = 0;  // arm swing amplitude
-    float lean = 0;       // torso pitch, forward positive
+    float stride = 0;     // degrees: leg swing amplitude, legs in opposition
+    float arm_swing = 0;  // degrees: arm swing amplitude, against the legs
+    float lean = 0;       // degrees: torso pitch about the hips, forward positive
     float crouch = 0;     // 0 standing .. 1 fully crouched
     float tuck = 0;       // 0 .. 1, knees pulled up (jumps, falls)
-    float arms_up = 0;    // both arms raised (hangs, climbs)
-    float arm_reach = 0;  // both arms forward (pushes, grabs)
-    float swing = 0;      // sword arm sweep over the cycle (attacks)
-    float lie = 0;        // 0 upright .. 1 lying on the ground (deaths)
+    float arms_up = 0;    // degrees: both arms raised forward and up (hangs, climbs; 180 overhead)
+    float arm_reach = 0;  // degrees: both arms forward (pushes, grabs)
+    float swing = 0;      // degrees: sword arm sweep, up and back over the cycle (attacks)
+    float lie = 0;        // 0 upright .. 1 lying on the ground (deaths); lean's sign picks front or back
 
     static PoseHints blend(const PoseHints& a, const PoseHints& b, float t);
     void add_scaled(const PoseHints& p, float w);

@@ -144,21 +144,31 @@ double Animator::rate_of(const StateDef& s, const std::vector<float>& w) const {
     return static_cast<double>(factor) / blended_length(s, w);
 }
 
-PoseHints Animator::state_pose(const StateDef& s, const Weights& cache) const {
-    if (s.motions.size() == 1) return s.motions[0].pose;
-    std::vector<float> local;
-    const float* w = nullptr;
-    if (cache.state == &s) {
-        w = cache.w.data();
-    } else {
-        local.resize(s.motions.size());
-        compute_weights(s, local.data());
-        w = local.data();
-    }
+namespace {
+
+PoseHints weighted_pose(const StateDef& s, const float* w) {
     PoseHints p;
     for (std::size_t i = 0; i < s.motions.size(); ++i)
         if (w[i] > 0) p.add_scaled(s.motions[i].pose, w[i]);
     return p;
+}
+
+}  // namespace
+
+PoseHints Animator::state_pose(const StateDef& s, const Weights& cache) const {
+    if (s.motions.size() == 1) return s.motions[0].pose;
+    if (cache.state == &s) return weighted_pose(s, cache.w.data());
+    // Not evaluated since it was forced (or the game is paused): weigh it now,
+    // on the stack when it fits, since a PoseRig asks every frame.
+    constexpr std::size_t kOnStack = 32;
+    if (s.motions.size() <= kOnStack) {
+        float w[kOnStack];
+        compute_weights(s, w);
+        return weighted_pose(s, w);
+    }
+    std::vector<float> w(s.motions.size());
+    compute_weights(s, w.data());
+    return weighted_pose(s, w.data());
 }
 
 }  // namespace afus
