@@ -279,6 +279,14 @@ float Animator::current_state_length(int layer) const {
     const StateDef* s = state_def(layer, run.state);
     if (s->motions.size() == 1) return s->motions[0].length;
     if (run.weights.state == s) return blended_length(*s, run.weights.w);
+    // Not evaluated since it was forced: weigh it now, on the stack when it
+    // fits (a PoseRig asks on every change of state).
+    constexpr std::size_t kOnStack = 32;
+    if (s->motions.size() <= kOnStack) {
+        float w[kOnStack];
+        compute_weights(*s, w);
+        return blended_length(*s, std::span<const float>(w, s->motions.size()));
+    }
     std::vector<float> w(s->motions.size());
     compute_weights(*s, w.data());
     return blended_length(*s, w);

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -239,7 +240,7 @@ private:
     void compute_weights(const StateDef& s, float* out) const;
     const std::vector<float>& weights_for(const StateDef& s, Weights& cache);
     PoseHints state_pose(const StateDef& s, const Weights& cache) const;
-    float blended_length(const StateDef& s, const std::vector<float>& w) const;
+    float blended_length(const StateDef& s, std::span<const float> w) const;
     double rate_of(const StateDef& s, const std::vector<float>& w) const;
     // ---- layers over a frame (animator_layers.cpp)
     bool conditions_hold(const Transition& t) const;

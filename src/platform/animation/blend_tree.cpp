@@ -131,7 +131,7 @@ const std::vector<float>& Animator::weights_for(const StateDef& s, Weights& cach
     return cache.w;
 }
 
-float Animator::blended_length(const StateDef& s, const std::vector<float>& w) const {
+float Animator::blended_length(const StateDef& s, std::span<const float> w) const {
     float len = 0;
     for (std::size_t i = 0; i < s.motions.size(); ++i) len += w[i] * s.motions[i].length;
     return std::max(len, 1e-4f);
