@@ -132,7 +132,13 @@ void CameraPlayer::update() {
     const InputSystem& input = world().system<InputSystem>();
     float h = input.axis(kLookHorizontal);
     float v = input.axis(kLookVertical);
-    if (h != 0 && v != 0) {
+    // Keys and a stick pushed straight sideways give one look axis, which the
+    // both-axes rule never counts as looking, so after a look the counter
+    // never restarts and the view stays turned away. For the keyboard and the
+    // gamepad (the device axes) any look counts; the on-screen look control,
+    // where a finger always drifts on both axes, keeps the rule.
+    bool device_look = input.device_axis_raw(kLookHorizontal) != 0 || input.device_axis_raw(kLookVertical) != 0;
+    if (device_look || (h != 0 && v != 0)) {
         Eyes = true;
         Ee = 0;
     } else if (h == 0 && v == 0) {

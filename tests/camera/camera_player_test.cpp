@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string_view>
 
 #include "camera/camera_player.h"
@@ -172,6 +173,45 @@ TEST_F(CameraRig, IdleLookResetsTheOrbitTargetOncePerIdlePeriod) {
     run();
     EXPECT_EQ(cam.Ee, INT_MAX);
     EXPECT_NEAR(cam.newX, 10, 1e-4f);
+}
+
+// Keys (J/L, I/K) and a stick pushed straight sideways give one look axis.
+// Keyed on the device: their look counts as looking, so letting go swings the
+// view back; the on-screen look control keeps the both-axes rule.
+TEST_F(CameraRig, KeyboardAndGamepadLookReturnsTheViewOnReleaseAndTouchKeepsItsRule) {
+    struct Case {
+        const char* name;
+        std::function<void(InputSystem&, bool)> hold;  // sideways look on or off
+        bool returns;
+    };
+    const Case cases[] = {
+        {"L key", [](InputSystem& i, bool on) { i.feed_key("L", on); }, true},
+        {"right stick", [](InputSystem& i, bool on) { i.feed_gamepad_axis(GamepadAxis::RightX, on ? 1.0f : 0.0f); },
+         true},
+        {"on-screen look control", [](InputSystem& i, bool on) { i.set_on_screen_axis("Horizontal1", on ? 1.0f : 0.0f); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cam.newX = 90;
+        cam.Ee = 5;  // long idle: the reset of this period is past
+        InputSystem& input = world.system<InputSystem>();
+        c.hold(input, true);
+        run(20);
+        EXPECT_GT(cam.newX, 100) << "the look turns the orbit either way";
+        EXPECT_EQ(cam.Eyes, c.returns);
+        c.hold(input, false);
+        run();
+        if (c.returns) {
+            EXPECT_EQ(cam.Ee, 1);
+            EXPECT_NEAR(cam.newX, 90, 1e-3f) << "back to the player's own yaw";
+            run(120);
+            EXPECT_LT(angle_between(pivot.transform().local_rotation(), Quat::from_euler(0, 90, 0)), 0.5f);
+        } else {
+            EXPECT_EQ(cam.Ee, 6) << "a sideways-only swipe leaves the idle counter alone";
+            EXPECT_GT(cam.newX, 100);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- mesh check
