@@ -63,7 +63,7 @@ void GamepadTap::release(World& world, Object& target) {
 
 // ---------------------------------------------------------------- PS3XPressUI
 
-void PS3XPressUI::describe(Describe<PS3XPressUI>& d) { d.field("targetUIButton", &PS3XPressUI::targetUIButton); }
+void PS3XPressUI::describe(Describe<PS3XPressUI>& d) { AFUS_FIELD(d, targetUIButton); }
 
 void PS3XPressUI::update() {
     const InputSystem& input = world().system<InputSystem>();
@@ -78,9 +78,7 @@ void PS3XPressUI::update() {
 
 // ---------------------------------------------------------------- PS3CirclePressUI
 
-void PS3CirclePressUI::describe(Describe<PS3CirclePressUI>& d) {
-    d.field("targetButton", &PS3CirclePressUI::targetButton);
-}
+void PS3CirclePressUI::describe(Describe<PS3CirclePressUI>& d) { AFUS_FIELD(d, targetButton); }
 
 void PS3CirclePressUI::update() {
     const InputSystem& input = world().system<InputSystem>();
@@ -93,7 +91,8 @@ void PS3CirclePressUI::update() {
 // ---------------------------------------------------------------- PS3PointerUIPress
 
 void PS3PointerUIPress::describe(Describe<PS3PointerUIPress>& d) {
-    d.field("targetButton", &PS3PointerUIPress::targetButton).field("isPressed", &PS3PointerUIPress::isPressed);
+    AFUS_FIELD(d, targetButton);
+    AFUS_FIELD(d, isPressed);
 }
 
 void PS3PointerUIPress::update() {
@@ -116,7 +115,7 @@ void PS3PointerUIPress::update() {
 
 // ---------------------------------------------------------------- R1PressUI
 
-void R1PressUI::describe(Describe<R1PressUI>& d) { d.field("targetButton", &R1PressUI::targetButton); }
+void R1PressUI::describe(Describe<R1PressUI>& d) { AFUS_FIELD(d, targetButton); }
 
 void R1PressUI::update() {
     if (!world().system<InputSystem>().gamepad_button_pressed(kButtonRightShoulder)) return;
@@ -128,9 +127,7 @@ void R1PressUI::update() {
 
 // ---------------------------------------------------------------- R2TriggerButtonClick
 
-void R2TriggerButtonClick::describe(Describe<R2TriggerButtonClick>& d) {
-    d.field("targetButton", &R2TriggerButtonClick::targetButton);
-}
+void R2TriggerButtonClick::describe(Describe<R2TriggerButtonClick>& d) { AFUS_FIELD(d, targetButton); }
 
 void R2TriggerButtonClick::update() {
     if (!world().system<InputSystem>().gamepad_button_pressed(kButtonLeftShoulder)) return;

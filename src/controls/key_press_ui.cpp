@@ -8,7 +8,8 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(KeyPressUI)
 
 void KeyPressUI::describe(Describe<KeyPressUI>& d) {
-    d.field("key", &KeyPressUI::key).field("targetButton", &KeyPressUI::targetButton);
+    AFUS_FIELD(d, key);
+    AFUS_FIELD(d, targetButton);
 }
 
 void KeyPressUI::start() {
