@@ -18,10 +18,10 @@ class TouchControlsFade : public Component {
     static void describe(Describe<TouchControlsFade>& d);
 
     // ---- settings
-    Ref<CanvasGroup> group;    // empty: the CanvasGroup on this object, taken on start
-    float shownAlpha = 1;      // touch, mouse, or nothing used yet
-    float hiddenAlpha = 0.15f; // keyboard or gamepad last used
-    float fadeSpeed = 4;       // alpha per real second; 0 or less changes at once
+    Ref<CanvasGroup> group;     // empty: the CanvasGroup on this object, taken on start
+    float shownAlpha = 1;       // touch, mouse, or nothing used yet
+    float hiddenAlpha = 0.15f;  // keyboard or gamepad last used
+    float fadeSpeed = 4;        // alpha per real second; 0 or less changes at once
 
     // ---- phases
     void start() override;

@@ -46,7 +46,8 @@ std::string LevelExit::scene_to_load(std::string& why) {
     std::string next = nextScene;
     if (next.empty()) {
         int i = scenes.active_scene_index();
-        if (i >= 0 && static_cast<std::size_t>(i) + 1 < list->size()) next = (*list)[static_cast<std::size_t>(i) + 1].name;
+        if (i >= 0 && static_cast<std::size_t>(i) + 1 < list->size())
+            next = (*list)[static_cast<std::size_t>(i) + 1].name;
     }
     if (!next.empty() && scenes.build_index_of(next) >= 0) return next;
     const std::string& here = scenes.active_scene_name();

@@ -23,11 +23,11 @@ class LevelExit : public Component {
     static void describe(Describe<LevelExit>& d);
 
     // ---- settings
-    std::string playerTag = "Player";  // who may leave the level
-    ObjectRef message;                 // shown on arrival; empty: none
-    std::vector<ObjectRef> hideOnExit; // hidden on arrival (empty entries skipped)
-    float delay = 2;                   // scaled seconds from arrival to the load
-    std::string nextScene;             // build-list name; empty: the next entry of the build list
+    std::string playerTag = "Player";   // who may leave the level
+    ObjectRef message;                  // shown on arrival; empty: none
+    std::vector<ObjectRef> hideOnExit;  // hidden on arrival (empty entries skipped)
+    float delay = 2;                    // scaled seconds from arrival to the load
+    std::string nextScene;              // build-list name; empty: the next entry of the build list
 
     // ---- state
     bool reached = false;  // set on arrival, never cleared (the load rebuilds the scene)

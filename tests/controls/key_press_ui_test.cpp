@@ -2,6 +2,7 @@
 // down is the finger landing (so a jump bound to the press leaves at once),
 // the key coming up lifts it and clicks.
 #include "controls/key_press_ui.h"
+
 #include "controls_fixture.h"
 
 namespace afus {

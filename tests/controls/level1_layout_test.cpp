@@ -17,8 +17,8 @@
 namespace afus {
 namespace {
 
-const char* const kControls[] = {"moveJoystick", "jumpButton",   "crouchJumpButton", "handButton",
-                                 "pushButton",   "holdButton",   "attackButton",     "cameraButton"};
+const char* const kControls[] = {"moveJoystick", "jumpButton", "crouchJumpButton", "handButton",
+                                 "pushButton",   "holdButton", "attackButton",     "cameraButton"};
 // The buttons of the bottom-right cluster (the camera button has a corner of its own).
 const char* const kActionButtons[] = {"jumpButton", "crouchJumpButton", "handButton",
                                       "pushButton", "holdButton",       "attackButton"};
@@ -47,7 +47,8 @@ TEST(Level1Layout, ControlsFitEveryScreenWithoutOverlapSizedByTheShortSide) {
             EXPECT_GE(r->min.y, 0) << id;
             EXPECT_LE(r->max.x, screen.x) << id;
             EXPECT_LE(r->max.y, screen.y) << id;
-            for (std::size_t i = 0; i < rects.size(); ++i) EXPECT_FALSE(overlap(*r, rects[i])) << id << " and " << kControls[i];
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                EXPECT_FALSE(overlap(*r, rects[i])) << id << " and " << kControls[i];
             rects.push_back(*r);
         }
         // The same share of the short side on every screen.

@@ -1,8 +1,9 @@
 // The on-screen controls fade while the keyboard or the gamepad is in use and
 // come back at the first touch or mouse use; faded, they still work.
+#include "controls/touch_controls_fade.h"
+
 #include <functional>
 
-#include "controls/touch_controls_fade.h"
 #include "controls_fixture.h"
 
 namespace afus {
@@ -26,9 +27,17 @@ TEST(TouchControlsFade, FadesForKeyboardAndGamepadAndReturnsForTouchAndMouse) {
     };
     const Step steps[] = {
         {"keyboard", [](ControlsScene& c) { c.input.feed_key("D", true); }, 0.15f},
-        {"touch", [](ControlsScene& c) { c.input.feed_touch(0, TouchPhase::Began, {10, 10}); }, 1},
+        {"touch",
+         [](ControlsScene& c) {
+             c.input.feed_touch(0, TouchPhase::Began, {10, 10});
+         },
+         1},
         {"gamepad", [](ControlsScene& c) { c.gamepad(0, true); }, 0.15f},
-        {"mouse", [](ControlsScene& c) { c.input.feed_pointer_move({20, 20}); }, 1},
+        {"mouse",
+         [](ControlsScene& c) {
+             c.input.feed_pointer_move({20, 20});
+         },
+         1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

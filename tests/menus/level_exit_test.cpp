@@ -1,11 +1,12 @@
 // The level's exit: what arriving shows and hides, and which scene it loads
 // after its delay, falling back to the first scene (and saying why) when the
 // next one is not in the build list.
+#include "menus/level_exit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "menus/level_exit.h"
 #include "menus/register.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
