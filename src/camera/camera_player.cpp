@@ -61,51 +61,49 @@ std::string vector_text(Vec3 v) {
 // ---------------------------------------------------------------- settings groups
 
 void CameraSettings::describe(Describe<CameraSettings>& d) {
-    d.field("camPositionOffsetLeft", &CameraSettings::camPositionOffsetLeft)
-        .field("camPositionOffsetRight", &CameraSettings::camPositionOffsetRight)
-        .field("AknoCam", &CameraSettings::AknoCam)
-        .field("Normal", &CameraSettings::Normal)
-        .field("ShootingNormal", &CameraSettings::ShootingNormal)
-        .field("ShootingAkno", &CameraSettings::ShootingAkno)
-        .field("UICamera", &CameraSettings::UICamera)
-        .field("mouseXSensitivity", &CameraSettings::mouseXSensitivity)
-        .field("mouseYSensitivity", &CameraSettings::mouseYSensitivity)
-        .field("minAngle", &CameraSettings::minAngle)
-        .field("maxAngle", &CameraSettings::maxAngle)
-        .field("rotationSpeed", &CameraSettings::rotationSpeed)
-        .field("maxCheckDist", &CameraSettings::maxCheckDist)
-        .field("fieldOfView", &CameraSettings::fieldOfView)
-        .field("zoomFieldOfView", &CameraSettings::zoomFieldOfView)
-        .field("zoomSpeed", &CameraSettings::zoomSpeed)
-        .field("hideMeshWhenDistance", &CameraSettings::hideMeshWhenDistance);
+    AFUS_FIELD(d, camPositionOffsetLeft);
+    AFUS_FIELD(d, camPositionOffsetRight);
+    AFUS_FIELD(d, AknoCam);
+    AFUS_FIELD(d, Normal);
+    AFUS_FIELD(d, ShootingNormal);
+    AFUS_FIELD(d, ShootingAkno);
+    AFUS_FIELD(d, UICamera);
+    AFUS_FIELD(d, mouseXSensitivity);
+    AFUS_FIELD(d, mouseYSensitivity);
+    AFUS_FIELD(d, minAngle);
+    AFUS_FIELD(d, maxAngle);
+    AFUS_FIELD(d, rotationSpeed);
+    AFUS_FIELD(d, maxCheckDist);
+    AFUS_FIELD(d, fieldOfView);
+    AFUS_FIELD(d, zoomFieldOfView);
+    AFUS_FIELD(d, zoomSpeed);
+    AFUS_FIELD(d, hideMeshWhenDistance);
 }
 
-void MovementSettings::describe(Describe<MovementSettings>& d) {
-    d.field("movementLerpSpeed", &MovementSettings::movementLerpSpeed);
-}
+void MovementSettings::describe(Describe<MovementSettings>& d) { AFUS_FIELD(d, movementLerpSpeed); }
 
 // ---------------------------------------------------------------- CameraPlayer
 
 AFUS_DEFINE_COMPONENT(CameraPlayer)
 
 void CameraPlayer::describe(Describe<CameraPlayer>& d) {
-    d.field("otherScript", &CameraPlayer::otherScript)
-        .field("target", &CameraPlayer::target)
-        .field("autoTargetPlayer", &CameraPlayer::autoTargetPlayer)
-        .field("wallLayers", &CameraPlayer::wallLayers)
-        .field("Mosades", &CameraPlayer::Mosades)
-        .enumeration("shoulder", &CameraPlayer::shoulder, {"Right", "Left"})
-        .field("cameraSettings", &CameraPlayer::cameraSettings)
-        .field("movement", &CameraPlayer::movement)
-        .field("newX", &CameraPlayer::newX)
-        .field("newY", &CameraPlayer::newY)
-        .property("mainCamera", &CameraPlayer::main_camera, &CameraPlayer::set_main_camera)
-        .property("pivot", &CameraPlayer::pivot, &CameraPlayer::set_pivot)
-        .field("Player", &CameraPlayer::Player)
-        .field("Eyes", &CameraPlayer::Eyes)
-        .field("Ee", &CameraPlayer::Ee)
-        .field("playerrrr", &CameraPlayer::playerrrr)
-        .method("Zoom", &CameraPlayer::Zoom)
+    AFUS_FIELD(d, otherScript);
+    AFUS_FIELD(d, target);
+    AFUS_FIELD(d, autoTargetPlayer);
+    AFUS_FIELD(d, wallLayers);
+    AFUS_FIELD(d, Mosades);
+    d.enumeration("shoulder", &CameraPlayer::shoulder, {"Right", "Left"});
+    AFUS_FIELD(d, cameraSettings);
+    AFUS_FIELD(d, movement);
+    AFUS_FIELD(d, newX);
+    AFUS_FIELD(d, newY);
+    d.property("mainCamera", &CameraPlayer::main_camera, &CameraPlayer::set_main_camera)
+        .property("pivot", &CameraPlayer::pivot, &CameraPlayer::set_pivot);
+    AFUS_FIELD(d, Player);
+    AFUS_FIELD(d, Eyes);
+    AFUS_FIELD(d, Ee);
+    AFUS_FIELD(d, playerrrr);
+    d.method("Zoom", &CameraPlayer::Zoom)
         .method("SwitchShoulders", &CameraPlayer::SwitchShoulders)
         .method("mosadesOn", &CameraPlayer::mosadesOn)
         .method("mosadesOff", &CameraPlayer::mosadesOff)
@@ -132,7 +130,13 @@ void CameraPlayer::update() {
     const InputSystem& input = world().system<InputSystem>();
     float h = input.axis(kLookHorizontal);
     float v = input.axis(kLookVertical);
-    if (h != 0 && v != 0) {
+    // Keys and a stick pushed straight sideways give one look axis, which the
+    // both-axes rule never counts as looking, so after a look the counter
+    // never restarts and the view stays turned away. For the keyboard and the
+    // gamepad (the device axes) any look counts; the on-screen look control,
+    // where a finger always drifts on both axes, keeps the rule.
+    bool device_look = input.device_axis_raw(kLookHorizontal) != 0 || input.device_axis_raw(kLookVertical) != 0;
+    if (device_look || (h != 0 && v != 0)) {
         Eyes = true;
         Ee = 0;
     } else if (h == 0 && v == 0) {

@@ -83,7 +83,9 @@ class CameraPlayer : public Component {
     // ---- state
     float newX = 0;     // orbit target yaw, degrees, kept in [0, 360]
     float newY = 0;     // orbit target pitch, degrees, kept in [minAngle, maxAngle]
-    bool Eyes = false;  // both look axes were non-zero on the last frame that decided it
+    // Both look axes were non-zero on the last frame that decided it; for
+    // keyboard and gamepad look (the device axes) either one is enough.
+    bool Eyes = false;
     int Ee = 0;         // frames of idle look input; the orbit target resets when it reaches 1
 
     // ---- phases

@@ -7,7 +7,8 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(ButtonHoldDetector)
 
 void ButtonHoldDetector::describe(Describe<ButtonHoldDetector>& d) {
-    d.field("isHolding", &ButtonHoldDetector::isHolding).field("pp", &ButtonHoldDetector::pp);
+    AFUS_FIELD(d, isHolding);
+    AFUS_FIELD(d, pp);
 }
 
 // A button hidden or switched off mid-press never hears its pointer-up, so

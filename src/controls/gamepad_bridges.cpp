@@ -1,7 +1,5 @@
 #include "controls/gamepad_bridges.h"
 
-#include <cstdint>
-
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
@@ -25,22 +23,6 @@ constexpr int kButtonWest = 2;
 constexpr int kButtonLeftShoulder = 4;
 constexpr int kButtonRightShoulder = 5;
 
-// The object IgnoreJoystickNavigation took the selection from in the current
-// frame. The submit reached that object at sampling time, so a bridge that
-// runs after the guard must still count it as pressed.
-struct ClearedSelection {
-    const World* world = nullptr;
-    std::uint64_t frame = 0;
-    ObjectRef object;
-};
-ClearedSelection g_cleared;
-
-bool was_selected_this_frame(const World& world, const EventSystem& es, const Object& target) {
-    if (es.selected() == &target) return true;
-    return g_cleared.world == &world && g_cleared.frame == world.time().frame_count &&
-           g_cleared.object.get() == &target;
-}
-
 // Without an event system a default record still reaches the handlers:
 // buttons on a canvas work for code even before the scene has one.
 PointerEventData fresh_pointer_event(World& world) {
@@ -53,12 +35,10 @@ PointerEventData fresh_pointer_event(World& world) {
 // ---------------------------------------------------------------- GamepadTap
 
 void GamepadTap::press(World& world, Object& target) {
-    // The event system handed the submit to its selection at sampling time,
-    // before any bridge runs, so a selected target has been pressed already.
+    // The event system hands the submit to its selection at sampling time,
+    // before any bridge runs; it may have pressed this target already.
     const EventSystem* es = EventSystem::current(world);
-    submit_pressed_it_ = es && es->sendNavigationEvents && was_selected_this_frame(world, *es, target) &&
-                         has_event_handler<SubmitHandler>(target) &&
-                         world.system<InputSystem>().device_button_pressed("Submit");
+    submit_pressed_it_ = es && es->submitted_this_frame() == &target;
     PointerEventData event = fresh_pointer_event(world);
     deliver_pointer_down(target, event);
     pressed_ = ObjectRef(&target);
@@ -83,7 +63,7 @@ void GamepadTap::release(World& world, Object& target) {
 
 // ---------------------------------------------------------------- PS3XPressUI
 
-void PS3XPressUI::describe(Describe<PS3XPressUI>& d) { d.field("targetUIButton", &PS3XPressUI::targetUIButton); }
+void PS3XPressUI::describe(Describe<PS3XPressUI>& d) { AFUS_FIELD(d, targetUIButton); }
 
 void PS3XPressUI::update() {
     const InputSystem& input = world().system<InputSystem>();
@@ -98,9 +78,7 @@ void PS3XPressUI::update() {
 
 // ---------------------------------------------------------------- PS3CirclePressUI
 
-void PS3CirclePressUI::describe(Describe<PS3CirclePressUI>& d) {
-    d.field("targetButton", &PS3CirclePressUI::targetButton);
-}
+void PS3CirclePressUI::describe(Describe<PS3CirclePressUI>& d) { AFUS_FIELD(d, targetButton); }
 
 void PS3CirclePressUI::update() {
     const InputSystem& input = world().system<InputSystem>();
@@ -113,7 +91,8 @@ void PS3CirclePressUI::update() {
 // ---------------------------------------------------------------- PS3PointerUIPress
 
 void PS3PointerUIPress::describe(Describe<PS3PointerUIPress>& d) {
-    d.field("targetButton", &PS3PointerUIPress::targetButton).field("isPressed", &PS3PointerUIPress::isPressed);
+    AFUS_FIELD(d, targetButton);
+    AFUS_FIELD(d, isPressed);
 }
 
 void PS3PointerUIPress::update() {
@@ -136,7 +115,7 @@ void PS3PointerUIPress::update() {
 
 // ---------------------------------------------------------------- R1PressUI
 
-void R1PressUI::describe(Describe<R1PressUI>& d) { d.field("targetButton", &R1PressUI::targetButton); }
+void R1PressUI::describe(Describe<R1PressUI>& d) { AFUS_FIELD(d, targetButton); }
 
 void R1PressUI::update() {
     if (!world().system<InputSystem>().gamepad_button_pressed(kButtonRightShoulder)) return;
@@ -148,9 +127,7 @@ void R1PressUI::update() {
 
 // ---------------------------------------------------------------- R2TriggerButtonClick
 
-void R2TriggerButtonClick::describe(Describe<R2TriggerButtonClick>& d) {
-    d.field("targetButton", &R2TriggerButtonClick::targetButton);
-}
+void R2TriggerButtonClick::describe(Describe<R2TriggerButtonClick>& d) { AFUS_FIELD(d, targetButton); }
 
 void R2TriggerButtonClick::update() {
     if (!world().system<InputSystem>().gamepad_button_pressed(kButtonLeftShoulder)) return;
@@ -167,7 +144,6 @@ void IgnoreJoystickNavigation::update() {
     if (input.device_axis_raw("Horizontal") == 0 && input.device_axis_raw("Vertical") == 0) return;
     EventSystem* es = EventSystem::current(world());
     if (!es || !es->selected()) return;
-    g_cleared = {&world(), world().time().frame_count, ObjectRef(es->selected())};
     es->set_selected(nullptr);
 }
 

@@ -24,9 +24,9 @@ namespace afus {
 // record made for the current event system (pointer id kCodePointerId).
 //
 // The click is skipped when the event system's submit (gamepad button 0 or
-// Return) already pressed the target at this tap's press: the target was
-// selected by an earlier press (and still was, or IgnoreJoystickNavigation
-// cleared it this frame) and the submit went down in that frame.
+// Return) already pressed the target in the frame of this tap's press (the
+// target was still selected from an earlier press when input was sampled),
+// so one tap is one click.
 class GamepadTap {
 public:
     void press(World& world, Object& target);

@@ -1,6 +1,6 @@
 #include "controls/key_press_ui.h"
 
-#include "platform/core/log.h"
+#include "platform/core/check.h"
 #include "platform/core/world.h"
 
 namespace afus {
@@ -8,12 +8,13 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(KeyPressUI)
 
 void KeyPressUI::describe(Describe<KeyPressUI>& d) {
-    d.field("key", &KeyPressUI::key).field("targetButton", &KeyPressUI::targetButton);
+    AFUS_FIELD(d, key);
+    AFUS_FIELD(d, targetButton);
 }
 
 void KeyPressUI::start() {
     key_ = key_from_name(key);
-    if (!key_) log_warning("KeyPressUI on \"" + object().name() + "\": unknown key \"" + key + "\"");
+    AFUS_FAIL_SOFT(key_, "unknown key \"" + key + "\" on \"" + object().name() + "\"; it presses nothing");
 }
 
 void KeyPressUI::update() {

@@ -3,7 +3,9 @@
 #include "controls/button_hold_detector.h"
 #include "controls/gamepad_bridges.h"
 #include "controls/key_press_ui.h"
+#include "controls/touch_controls_fade.h"
 #include "controls/touch_zone_left.h"
+#include "menus/register.h"
 
 namespace afus {
 
@@ -17,6 +19,10 @@ void register_controls_components() {
     register_component<IgnoreJoystickNavigation>();
     register_component<ButtonHoldDetector>();
     register_component<KeyPressUI>();
+    register_component<TouchControlsFade>();
+    // Until the app's registry calls register_menus_components() itself:
+    // Level1's exit must load today. Registering twice is harmless.
+    register_menus_components();
 }
 
 }  // namespace afus

@@ -4,7 +4,7 @@ namespace afus {
 
 AFUS_DEFINE_COMPONENT(TouchZoneLeft)
 
-void TouchZoneLeft::describe(Describe<TouchZoneLeft>& d) { d.field("joystick", &TouchZoneLeft::joystick); }
+void TouchZoneLeft::describe(Describe<TouchZoneLeft>& d) { AFUS_FIELD(d, joystick); }
 
 // Direct calls, not deliveries: the joystick sits elsewhere on the screen and
 // must hear the zone's finger whether or not that finger is over it.

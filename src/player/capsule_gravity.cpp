@@ -12,10 +12,10 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(GravityController)
 
 void GravityController::describe(Describe<GravityController>& d) {
-    d.field("verticalVelocity", &GravityController::verticalVelocity)
-        .field("gravity", &GravityController::gravity)
-        .field("fallMultiplier", &GravityController::fallMultiplier)
-        .field("terminalVelocity", &GravityController::terminalVelocity);
+    AFUS_FIELD(d, verticalVelocity);
+    AFUS_FIELD(d, gravity);
+    AFUS_FIELD(d, fallMultiplier);
+    AFUS_FIELD(d, terminalVelocity);
 }
 
 void GravityController::start() { cc_ = object().get_component<CharacterCapsule>(); }
@@ -34,11 +34,11 @@ void GravityController::update() {
 AFUS_DEFINE_COMPONENT(GravityObjct)
 
 void GravityObjct::describe(Describe<GravityObjct>& d) {
-    d.field("velocity", &GravityObjct::velocity)
-        .field("gravity", &GravityObjct::gravity)
-        .field("groundCheckDistance", &GravityObjct::groundCheckDistance)
-        .field("groundMask", &GravityObjct::groundMask)
-        .field("isGrounded", &GravityObjct::isGrounded);
+    AFUS_FIELD(d, velocity);
+    AFUS_FIELD(d, gravity);
+    AFUS_FIELD(d, groundCheckDistance);
+    AFUS_FIELD(d, groundMask);
+    AFUS_FIELD(d, isGrounded);
 }
 
 void GravityObjct::start() { cc_ = object().get_component<CharacterCapsule>(); }
@@ -60,7 +60,8 @@ void GravityObjct::late_update() {
 AFUS_DEFINE_COMPONENT(GravityHandler)
 
 void GravityHandler::describe(Describe<GravityHandler>& d) {
-    d.field("verticalVelocity", &GravityHandler::verticalVelocity).field("gravity", &GravityHandler::gravity);
+    AFUS_FIELD(d, verticalVelocity);
+    AFUS_FIELD(d, gravity);
 }
 
 void GravityHandler::update() {

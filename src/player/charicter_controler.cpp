@@ -8,10 +8,10 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(CharicterControler)
 
 void CharicterControler::describe(Describe<CharicterControler>& d) {
-    d.field("playr", &CharicterControler::playr)
-        .field("controller", &CharicterControler::controller)
-        .field("PP", &CharicterControler::PP)
-        .method("MorteControler", &CharicterControler::MorteControler);
+    AFUS_FIELD(d, playr);
+    AFUS_FIELD(d, controller);
+    AFUS_FIELD(d, PP);
+    d.method("MorteControler", &CharicterControler::MorteControler);
 }
 
 void CharicterControler::start() {

@@ -12,13 +12,13 @@ namespace state = contract::state;
 AFUS_DEFINE_COMPONENT(Graviti)
 
 void Graviti::describe(Describe<Graviti>& d) {
-    d.field("CC", &Graviti::CC)
-        .field("Gravity", &Graviti::Gravity)
-        .field("velovity", &Graviti::velovity)
-        .field("player", &Graviti::player)
-        .field("GravitiActiv", &Graviti::GravitiActiv)
-        .field("gravityyy", &Graviti::gravityyy)
-        .method("gravtt", &Graviti::gravtt);
+    AFUS_FIELD(d, CC);
+    AFUS_FIELD(d, Gravity);
+    AFUS_FIELD(d, velovity);
+    AFUS_FIELD(d, player);
+    AFUS_FIELD(d, GravitiActiv);
+    AFUS_FIELD(d, gravityyy);
+    d.method("gravtt", &Graviti::gravtt);
 }
 
 void Graviti::accumulate() {

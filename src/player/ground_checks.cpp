@@ -21,14 +21,14 @@ void fall_from_locomotion(Animator* anim) {
 AFUS_DEFINE_COMPONENT(GroundCheckWithRaycast)
 
 void GroundCheckWithRaycast::describe(Describe<GroundCheckWithRaycast>& d) {
-    d.field("controller", &GroundCheckWithRaycast::controller)
-        .field("groundCheckDistance", &GroundCheckWithRaycast::groundCheckDistance)
-        .field("rayOffset", &GroundCheckWithRaycast::rayOffset)
-        .field("groundLayer", &GroundCheckWithRaycast::groundLayer)
-        .field("isGrounded", &GroundCheckWithRaycast::isGrounded)
-        .field("agheli", &GroundCheckWithRaycast::agheli)
-        .field("pjlayer", &GroundCheckWithRaycast::pjlayer)
-        .method("affffus", &GroundCheckWithRaycast::affffus);
+    AFUS_FIELD(d, controller);
+    AFUS_FIELD(d, groundCheckDistance);
+    AFUS_FIELD(d, rayOffset);
+    AFUS_FIELD(d, groundLayer);
+    AFUS_FIELD(d, isGrounded);
+    AFUS_FIELD(d, agheli);
+    AFUS_FIELD(d, pjlayer);
+    d.method("affffus", &GroundCheckWithRaycast::affffus);
 }
 
 void GroundCheckWithRaycast::start() {
@@ -56,9 +56,9 @@ Sequence GroundCheckWithRaycast::switch_back_on() {
 AFUS_DEFINE_COMPONENT(PlayerGroundCheck)
 
 void PlayerGroundCheck::describe(Describe<PlayerGroundCheck>& d) {
-    d.field("controller", &PlayerGroundCheck::controller)
-        .field("onGround", &PlayerGroundCheck::onGround)
-        .field("player", &PlayerGroundCheck::player);
+    AFUS_FIELD(d, controller);
+    AFUS_FIELD(d, onGround);
+    AFUS_FIELD(d, player);
 }
 
 void PlayerGroundCheck::start() {

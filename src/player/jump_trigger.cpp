@@ -18,15 +18,15 @@ constexpr float kLandingY = -10.53f;
 AFUS_DEFINE_COMPONENT(JumpTrigger)
 
 void JumpTrigger::describe(Describe<JumpTrigger>& d) {
-    d.field("anim", &JumpTrigger::anim)
-        .field("oo", &JumpTrigger::oo)
-        .field("jumpAnimName", &JumpTrigger::jumpAnimName)
-        .field("secondAnimName", &JumpTrigger::secondAnimName)
-        .field("triggerThreshold", &JumpTrigger::triggerThreshold)
-        .field("waitForJumpEnd", &JumpTrigger::waitForJumpEnd)
-        .field("Player", &JumpTrigger::Player)
-        .field("audioSource", &JumpTrigger::audioSource)
-        .field("op", &JumpTrigger::op);
+    AFUS_FIELD(d, anim);
+    AFUS_FIELD(d, oo);
+    AFUS_FIELD(d, jumpAnimName);
+    AFUS_FIELD(d, secondAnimName);
+    AFUS_FIELD(d, triggerThreshold);
+    AFUS_FIELD(d, waitForJumpEnd);
+    AFUS_FIELD(d, Player);
+    AFUS_FIELD(d, audioSource);
+    AFUS_FIELD(d, op);
 }
 
 float JumpTrigger::remaining_of_cycle(float normalized_time) { return 1.0f - std::fmod(normalized_time, 1.0f); }

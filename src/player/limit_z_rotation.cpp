@@ -11,11 +11,11 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(LimitZRotation)
 
 void LimitZRotation::describe(Describe<LimitZRotation>& d) {
-    d.field("maxZRotation", &LimitZRotation::maxZRotation)
-        .field("cancelCorrectionAngle", &LimitZRotation::cancelCorrectionAngle)
-        .field("returnSpeed", &LimitZRotation::returnSpeed)
-        .field("rb", &LimitZRotation::rb)
-        .field("isCorrecting", &LimitZRotation::isCorrecting);
+    AFUS_FIELD(d, maxZRotation);
+    AFUS_FIELD(d, cancelCorrectionAngle);
+    AFUS_FIELD(d, returnSpeed);
+    AFUS_FIELD(d, rb);
+    AFUS_FIELD(d, isCorrecting);
 }
 
 void LimitZRotation::start() {

@@ -4,6 +4,6 @@ namespace afus {
 
 AFUS_DEFINE_COMPONENT(OtherScript)
 
-void OtherScript::describe(Describe<OtherScript>& d) { d.field("AknoCam", &OtherScript::AknoCam); }
+void OtherScript::describe(Describe<OtherScript>& d) { AFUS_FIELD(d, AknoCam); }
 
 }  // namespace afus

@@ -15,12 +15,12 @@ namespace param = contract::param;
 AFUS_DEFINE_COMPONENT(PlayerMovement)
 
 void PlayerMovement::describe(Describe<PlayerMovement>& d) {
-    d.field("Player", &PlayerMovement::Player)
-        .field("aceclaration", &PlayerMovement::aceclaration)
-        .field("Speedrotation", &PlayerMovement::Speedrotation)
-        .field("rotBack", &PlayerMovement::rotBack)
-        .field("rr", &PlayerMovement::rr)
-        .method("jump", &PlayerMovement::jump)
+    AFUS_FIELD(d, Player);
+    AFUS_FIELD(d, aceclaration);
+    AFUS_FIELD(d, Speedrotation);
+    AFUS_FIELD(d, rotBack);
+    AFUS_FIELD(d, rr);
+    d.method("jump", &PlayerMovement::jump)
         .method("jumpSoti", &PlayerMovement::jumpSoti);
 }
 

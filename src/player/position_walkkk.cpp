@@ -7,10 +7,10 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(PositionWalkkk)
 
 void PositionWalkkk::describe(Describe<PositionWalkkk>& d) {
-    d.field("ziz", &PositionWalkkk::ziz)
-        .field("player", &PositionWalkkk::player)
-        .field("speed", &PositionWalkkk::speed)
-        .field("playerAdo", &PositionWalkkk::playerAdo);
+    AFUS_FIELD(d, ziz);
+    AFUS_FIELD(d, player);
+    AFUS_FIELD(d, speed);
+    AFUS_FIELD(d, playerAdo);
 }
 
 void PositionWalkkk::late_update() {

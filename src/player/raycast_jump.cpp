@@ -11,10 +11,10 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(RaycastJump)
 
 void RaycastJump::describe(Describe<RaycastJump>& d) {
-    d.field("player", &RaycastJump::player)
-        .field("dastons", &RaycastJump::dastons)
-        .field("layermask", &RaycastJump::layermask)
-        .field("soti", &RaycastJump::soti);
+    AFUS_FIELD(d, player);
+    AFUS_FIELD(d, dastons);
+    AFUS_FIELD(d, layermask);
+    AFUS_FIELD(d, soti);
 }
 
 void RaycastJump::update() {

@@ -12,12 +12,12 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(AirGravityXOnly)
 
 void AirGravityXOnly::describe(Describe<AirGravityXOnly>& d) {
-    d.field("airGravityX", &AirGravityXOnly::airGravityX)
-        .field("airGravityXIncreaseRate", &AirGravityXOnly::airGravityXIncreaseRate)
-        .field("maxAirGravityX", &AirGravityXOnly::maxAirGravityX)
-        .field("extraGravityY", &AirGravityXOnly::extraGravityY)
-        .field("groundCheckDistance", &AirGravityXOnly::groundCheckDistance)
-        .field("isGrounded", &AirGravityXOnly::isGrounded);
+    AFUS_FIELD(d, airGravityX);
+    AFUS_FIELD(d, airGravityXIncreaseRate);
+    AFUS_FIELD(d, maxAirGravityX);
+    AFUS_FIELD(d, extraGravityY);
+    AFUS_FIELD(d, groundCheckDistance);
+    AFUS_FIELD(d, isGrounded);
 }
 
 void AirGravityXOnly::start() { rb_ = object().get_component<RigidBody>(); }
@@ -41,7 +41,7 @@ void AirGravityXOnly::fixed_update() {
 // ---------------------------------------------------------------- FasterFall
 AFUS_DEFINE_COMPONENT(FasterFall)
 
-void FasterFall::describe(Describe<FasterFall>& d) { d.field("extraGravity", &FasterFall::extraGravity); }
+void FasterFall::describe(Describe<FasterFall>& d) { AFUS_FIELD(d, extraGravity); }
 
 void FasterFall::start() {
     rb_ = object().get_component<RigidBody>();
@@ -55,7 +55,7 @@ void FasterFall::fixed_update() {
 // ---------------------------------------------------------------- StableFall
 AFUS_DEFINE_COMPONENT(StableFall)
 
-void StableFall::describe(Describe<StableFall>& d) { d.field("gravityMultiplier", &StableFall::gravityMultiplier); }
+void StableFall::describe(Describe<StableFall>& d) { AFUS_FIELD(d, gravityMultiplier); }
 
 void StableFall::start() {
     rb_ = object().get_component<RigidBody>();

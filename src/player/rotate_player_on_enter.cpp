@@ -9,11 +9,11 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(RotatePlayerOnEnter)
 
 void RotatePlayerOnEnter::describe(Describe<RotatePlayerOnEnter>& d) {
-    d.field("triggerTag", &RotatePlayerOnEnter::triggerTag)
-        .field("rotationAngle", &RotatePlayerOnEnter::rotationAngle)
-        .field("rotationSpeed", &RotatePlayerOnEnter::rotationSpeed)
-        .field("shouldRotate", &RotatePlayerOnEnter::shouldRotate)
-        .field("targetRotation", &RotatePlayerOnEnter::targetRotation);
+    AFUS_FIELD(d, triggerTag);
+    AFUS_FIELD(d, rotationAngle);
+    AFUS_FIELD(d, rotationSpeed);
+    AFUS_FIELD(d, shouldRotate);
+    AFUS_FIELD(d, targetRotation);
 }
 
 void RotatePlayerOnEnter::on_trigger_enter(Collider& other) {

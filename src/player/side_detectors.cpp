@@ -9,11 +9,11 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(PlayerRelativeSide)
 
 void PlayerRelativeSide::describe(Describe<PlayerRelativeSide>& d) {
-    d.field("player", &PlayerRelativeSide::player)
-        .field("isRight", &PlayerRelativeSide::isRight)
-        .field("isLeft", &PlayerRelativeSide::isLeft)
-        .field("initialRight", &PlayerRelativeSide::initialRight)
-        .field("initialForward", &PlayerRelativeSide::initialForward);
+    AFUS_FIELD(d, player);
+    AFUS_FIELD(d, isRight);
+    AFUS_FIELD(d, isLeft);
+    AFUS_FIELD(d, initialRight);
+    AFUS_FIELD(d, initialForward);
 }
 
 void PlayerRelativeSide::start() {
@@ -36,9 +36,9 @@ void PlayerRelativeSide::update() {
 AFUS_DEFINE_COMPONENT(CheckPlayerSide)
 
 void CheckPlayerSide::describe(Describe<CheckPlayerSide>& d) {
-    d.field("player", &CheckPlayerSide::player)
-        .field("isPlayerOnRight", &CheckPlayerSide::isPlayerOnRight)
-        .field("isPlayerOnLeft", &CheckPlayerSide::isPlayerOnLeft);
+    AFUS_FIELD(d, player);
+    AFUS_FIELD(d, isPlayerOnRight);
+    AFUS_FIELD(d, isPlayerOnLeft);
 }
 
 void CheckPlayerSide::update() {

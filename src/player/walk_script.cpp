@@ -9,7 +9,9 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(WalkScript)
 
 void WalkScript::describe(Describe<WalkScript>& d) {
-    d.field("speed", &WalkScript::speed).field("rotationSpeed", &WalkScript::rotationSpeed).field("rb", &WalkScript::rb);
+    AFUS_FIELD(d, speed);
+    AFUS_FIELD(d, rotationSpeed);
+    AFUS_FIELD(d, rb);
 }
 
 void WalkScript::start() {

@@ -13,13 +13,13 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(WalkTast)
 
 void WalkTast::describe(Describe<WalkTast>& d) {
-    d.field("maximumSpeed", &WalkTast::maximumSpeed)
-        .field("rotationSpeed", &WalkTast::rotationSpeed)
-        .field("jumpSpeed", &WalkTast::jumpSpeed)
-        .field("jumpButtonGracePeriod", &WalkTast::jumpButtonGracePeriod)
-        .field("characterController", &WalkTast::characterController)
-        .field("ySpeed", &WalkTast::ySpeed)
-        .field("originalStepOffset", &WalkTast::originalStepOffset);
+    AFUS_FIELD(d, maximumSpeed);
+    AFUS_FIELD(d, rotationSpeed);
+    AFUS_FIELD(d, jumpSpeed);
+    AFUS_FIELD(d, jumpButtonGracePeriod);
+    AFUS_FIELD(d, characterController);
+    AFUS_FIELD(d, ySpeed);
+    AFUS_FIELD(d, originalStepOffset);
 }
 
 void WalkTast::start() {

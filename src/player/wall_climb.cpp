@@ -9,20 +9,20 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(WallClimb)
 
 void WallClimb::describe(Describe<WallClimb>& d) {
-    d.field("climbSpeed", &WallClimb::climbSpeed)
-        .field("wallCheckDistance", &WallClimb::wallCheckDistance)
-        .field("wallLayer", &WallClimb::wallLayer)
-        // In the order of enum class Key; the names are those of key_name().
-        .enumeration("climbKey", &WallClimb::climbKey,
+    AFUS_FIELD(d, climbSpeed);
+    AFUS_FIELD(d, wallCheckDistance);
+    AFUS_FIELD(d, wallLayer);
+    // In the order of enum class Key; the names are those of key_name().
+    d.enumeration("climbKey", &WallClimb::climbKey,
                      {"Space", "A",     "B",          "C",          "D",      "E",      "F",   "G",  "H",  "I",
                       "J",     "K",     "L",          "M",          "N",      "O",      "P",   "Q",  "R",  "S",
                       "T",     "U",     "V",          "W",          "X",      "Y",      "Z",   "0",  "1",  "2",
                       "3",     "4",     "5",          "6",          "7",      "8",      "9",   "Left", "Right", "Up",
                       "Down",  "LeftShift", "RightShift", "Escape", "Return", "Tab",    "F1",  "F2", "F3", "F4",
-                      "F5",    "F6",    "F7",         "F8",         "F9",     "F10",    "F11", "F12"})
-        .field("controller", &WallClimb::controller)
-        .field("velocity", &WallClimb::velocity)
-        .field("isClimbing", &WallClimb::isClimbing);
+                      "F5",    "F6",    "F7",         "F8",         "F9",     "F10",    "F11", "F12"});
+    AFUS_FIELD(d, controller);
+    AFUS_FIELD(d, velocity);
+    AFUS_FIELD(d, isClimbing);
 }
 
 void WallClimb::start() {

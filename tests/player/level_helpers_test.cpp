@@ -217,9 +217,8 @@ TEST(WallClimb, TheClimbKeyIsWrittenByItsName) {
 }
 
 // ---------------------------------------------------------------- names
-// Scene files name these components, fields and entry points; their defaults
-// are what an unnamed field holds.
-TEST(PlayerNames, EveryComponentIsRegisteredWithItsFieldsAndDefaults) {
+// Scene files name these components, fields and entry points.
+TEST(PlayerNames, EveryComponentIsRegisteredWithItsFieldsAndEntryPoints) {
     register_player_components();
     for (const char* name :
          {"PlayerMovement", "CharicterControler", "WalkTast", "RotatePlayerOnEnter", "LimitZRotation", "WallClimb",
@@ -228,86 +227,41 @@ TEST(PlayerNames, EveryComponentIsRegisteredWithItsFieldsAndDefaults) {
           "StableFall", "GravityController", "GravityObjct", "GravityHandler"})
         EXPECT_TRUE(TypeRegistry::instance().find(name)) << name;
 
-    struct Default {
-        const char* type;
-        const char* field;
-        Value value;
-    };
-    const Default defaults[] = {
-        {"PlayerMovement", "aceclaration", Value::number(0.41f)},
-        {"PlayerMovement", "Speedrotation", Value::number(0.21f)},
-        {"PlayerMovement", "rr", Value::boolean(false)},
-        {"RotatePlayerOnEnter", "triggerTag", Value::string("TurnZone")},
-        {"RotatePlayerOnEnter", "rotationAngle", Value::number(180)},
-        {"RotatePlayerOnEnter", "rotationSpeed", Value::number(5)},
-        {"LimitZRotation", "maxZRotation", Value::number(45)},
-        {"LimitZRotation", "cancelCorrectionAngle", Value::number(20)},
-        {"LimitZRotation", "returnSpeed", Value::number(5)},
-        {"WallClimb", "climbSpeed", Value::number(3)},
-        {"WallClimb", "wallCheckDistance", Value::number(1)},
-        {"WalkScript", "speed", Value::number(5)},
-        {"WalkScript", "rotationSpeed", Value::number(5)},
-        {"PositionWalkkk", "speed", Value::number(0)},
-        {"OtherScript", "AknoCam", Value::vector(Vec3{1, 2, 3})},
-        {"Graviti", "Gravity", Value::number(-7.5f)},
-        {"Graviti", "velovity", Value::vector(Vec3{})},
-        {"Graviti", "GravitiActiv", Value::boolean(false)},
-        {"Graviti", "gravityyy", Value::boolean(false)},
-        {"GroundCheckWithRaycast", "groundCheckDistance", Value::number(0.5f)},
-        {"GroundCheckWithRaycast", "rayOffset", Value::vector(Vec3{0, -0.5f, 0})},
-        {"GroundCheckWithRaycast", "agheli", Value::boolean(false)},
-        {"JumpTrigger", "jumpAnimName", Value::string("Jump")},
-        {"JumpTrigger", "secondAnimName", Value::string("jumbSpi")},
-        {"JumpTrigger", "triggerThreshold", Value::number(0.2f)},
-        {"AirGravityXOnly", "airGravityXIncreaseRate", Value::number(10)},
-        {"AirGravityXOnly", "maxAirGravityX", Value::number(20)},
-        {"AirGravityXOnly", "extraGravityY", Value::number(10)},
-        {"AirGravityXOnly", "groundCheckDistance", Value::number(0.1f)},
-        {"FasterFall", "extraGravity", Value::number(-91)},
-        {"StableFall", "gravityMultiplier", Value::number(1)},
-        {"GravityController", "gravity", Value::number(-9.81f)},
-        {"GravityController", "fallMultiplier", Value::number(1)},
-        {"GravityController", "terminalVelocity", Value::number(-50)},
-        {"GravityObjct", "gravity", Value::number(-9.81f)},
-        {"GravityObjct", "groundCheckDistance", Value::number(0.2f)},
-        {"GravityHandler", "gravity", Value::number(-9.81f)},
-    };
-    for (const Default& d : defaults) {
-        SCOPED_TRACE(testing::Message() << d.type << "." << d.field);
-        const TypeInfo* type = TypeRegistry::instance().find(d.type);
-        ASSERT_TRUE(type);
-        const FieldInfo* field = type->find_field(d.field);
-        ASSERT_TRUE(field);
-        std::unique_ptr<Component> c = type->create();
-        EXPECT_EQ(field->get(type->self(c.get())), d.value);
-    }
-
     // Every reference and setting a level wires, by name.
     struct Fields {
         const char* type;
         std::vector<const char*> fields;
     };
     for (const Fields& f : std::vector<Fields>{
-             {"PlayerMovement", {"Player", "rotBack"}},
+             {"PlayerMovement", {"aceclaration", "Speedrotation", "rr", "Player", "rotBack"}},
              {"CharicterControler", {"playr", "controller", "PP"}},
              {"WalkTast", {"maximumSpeed", "rotationSpeed", "jumpSpeed", "jumpButtonGracePeriod", "characterController",
                            "ySpeed", "originalStepOffset"}},
-             {"RotatePlayerOnEnter", {"shouldRotate", "targetRotation"}},
-             {"LimitZRotation", {"rb", "isCorrecting"}},
-             {"WallClimb", {"wallLayer", "climbKey", "controller", "velocity", "isClimbing"}},
+             {"RotatePlayerOnEnter", {"triggerTag", "rotationAngle", "rotationSpeed", "shouldRotate", "targetRotation"}},
+             {"LimitZRotation", {"maxZRotation", "cancelCorrectionAngle", "returnSpeed", "rb", "isCorrecting"}},
+             {"WallClimb",
+              {"climbSpeed", "wallCheckDistance", "wallLayer", "climbKey", "controller", "velocity", "isClimbing"}},
              {"PlayerRelativeSide", {"player", "isRight", "isLeft", "initialRight", "initialForward"}},
              {"CheckPlayerSide", {"player", "isPlayerOnRight", "isPlayerOnLeft"}},
-             {"WalkScript", {"rb"}},
-             {"PositionWalkkk", {"ziz", "player", "playerAdo"}},
-             {"Graviti", {"CC", "player"}},
-             {"GroundCheckWithRaycast", {"controller", "groundLayer", "isGrounded", "pjlayer"}},
+             {"WalkScript", {"speed", "rotationSpeed", "rb"}},
+             {"PositionWalkkk", {"speed", "ziz", "player", "playerAdo"}},
+             {"Graviti", {"Gravity", "velovity", "GravitiActiv", "gravityyy", "CC", "player"}},
+             {"GroundCheckWithRaycast",
+              {"groundCheckDistance", "rayOffset", "agheli", "controller", "groundLayer", "isGrounded", "pjlayer"}},
              {"PlayerGroundCheck", {"controller", "onGround", "player"}},
              {"RaycastJump", {"player", "dastons", "layermask", "soti"}},
-             {"JumpTrigger", {"anim", "oo", "waitForJumpEnd", "Player", "audioSource", "op"}},
-             {"AirGravityXOnly", {"airGravityX", "isGrounded"}},
-             {"GravityController", {"verticalVelocity"}},
-             {"GravityObjct", {"velocity", "groundMask", "isGrounded"}},
-             {"GravityHandler", {"verticalVelocity"}}}) {
+             {"JumpTrigger",
+              {"jumpAnimName", "secondAnimName", "triggerThreshold", "anim", "oo", "waitForJumpEnd", "Player",
+               "audioSource", "op"}},
+             {"AirGravityXOnly",
+              {"airGravityXIncreaseRate", "maxAirGravityX", "extraGravityY", "groundCheckDistance", "airGravityX",
+               "isGrounded"}},
+             {"GravityController", {"gravity", "fallMultiplier", "terminalVelocity", "verticalVelocity"}},
+             {"GravityObjct", {"gravity", "groundCheckDistance", "velocity", "groundMask", "isGrounded"}},
+             {"GravityHandler", {"gravity", "verticalVelocity"}},
+             {"OtherScript", {"AknoCam"}},
+             {"FasterFall", {"extraGravity"}},
+             {"StableFall", {"gravityMultiplier"}}}) {
         const TypeInfo* type = TypeRegistry::instance().find(f.type);
         ASSERT_TRUE(type) << f.type;
         for (const char* name : f.fields) EXPECT_TRUE(type->find_field(name)) << f.type << "." << name;

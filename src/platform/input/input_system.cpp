@@ -194,23 +194,36 @@ void InputSystem::sample() {
 
 void InputSystem::apply(const Pending& e) {
     switch (e.kind) {
-        case EventKind::Key: keys_[static_cast<std::size_t>(e.code)].set(e.down); break;
+        case EventKind::Key:
+            keys_[static_cast<std::size_t>(e.code)].set(e.down);
+            if (e.down) last_device_ = InputDevice::Keyboard;
+            break;
         case EventKind::MouseButton:
             mouse_position_ = e.position;
             mouse_present_ = true;
             mouse_[static_cast<std::size_t>(e.code)].set(e.down);
+            last_device_ = InputDevice::Mouse;
             break;
         case EventKind::PointerMove:
             mouse_position_ = e.position;
             mouse_present_ = true;
+            last_device_ = InputDevice::Mouse;
             break;
-        case EventKind::Touch: apply_touch(e.code, e.phase, e.position); break;
-        case EventKind::GamepadButton: gamepad_[static_cast<std::size_t>(e.code)].set(e.down); break;
+        case EventKind::Touch:
+            apply_touch(e.code, e.phase, e.position);
+            if (e.phase == TouchPhase::Began || e.phase == TouchPhase::Moved) last_device_ = InputDevice::Touch;
+            break;
+        case EventKind::GamepadButton:
+            gamepad_[static_cast<std::size_t>(e.code)].set(e.down);
+            if (e.down) last_device_ = InputDevice::Gamepad;
+            break;
         case EventKind::GamepadAxis: {
             auto axis = static_cast<GamepadAxis>(e.code);
             bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
             float v = clamp_unit(e.value);
             gamepad_axes_[static_cast<std::size_t>(e.code)] = trigger ? std::max(v, 0.0f) : v;
+            // A resting stick drifts inside its dead zone; that is nobody playing.
+            if (std::abs(v) > kGamepadStickDeadZone) last_device_ = InputDevice::Gamepad;
             break;
         }
         case EventKind::ReleaseAll:

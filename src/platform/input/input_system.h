@@ -93,6 +93,10 @@ inline constexpr float kGamepadStickDeadZone = 0.19f;
 // Smoothed axes move by this much per real second.
 inline constexpr float kAxisSensitivity = 3.0f;
 
+// ---------------------------------------------------------------- devices
+// Which kind of device the player used last (see last_used_device).
+enum class InputDevice : std::uint8_t { None, Keyboard, Mouse, Touch, Gamepad };
+
 // ---------------------------------------------------------------- InputSystem
 class InputSystem : public WorldSystem {
 public:
@@ -157,6 +161,14 @@ public:
     bool device_button_held(std::string_view name) const;
     bool device_button_pressed(std::string_view name) const;
     bool device_button_released(std::string_view name) const;
+
+    // ---- devices
+    // The device of the last input applied at sampling: a key or gamepad
+    // button going down, a stick or trigger leaving its dead zone, the mouse
+    // moving or clicking, a finger landing or moving. Releases and scripted
+    // axes change nothing. The on-screen controls fade while it is the
+    // keyboard or the gamepad.
+    InputDevice last_used_device() const { return last_device_; }
 
     Vec2 screen_size() const { return screen_size_; }
 
@@ -226,6 +238,7 @@ private:
     std::array<DeviceAxis, 4> device_axes_;
     std::vector<Axis> axes_;
     Vec2 screen_size_ = {1920, 1080};
+    InputDevice last_device_ = InputDevice::None;
     std::uint64_t sampled_frame_ = ~std::uint64_t{0};
     void warn_once(std::string message) const;
     mutable std::vector<std::string> warned_;

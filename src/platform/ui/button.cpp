@@ -4,7 +4,17 @@ namespace afus {
 
 AFUS_DEFINE_COMPONENT(Button)
 
-void Button::describe(Describe<Button>& d) { d.field("onClick", &Button::onClick).method("Press", &Button::press); }
+void Button::describe(Describe<Button>& d) {
+    AFUS_FIELD(d, onClick);
+    AFUS_FIELD(d, onPointerDown);
+    d.method("Press", &Button::press);
+}
+
+void Button::on_pointer_down(const PointerEventData& event) {
+    Selectable::on_pointer_down(event);
+    if (event.button != PointerButton::Left || !is_active_and_enabled() || !is_interactable()) return;
+    onPointerDown.invoke();
+}
 
 void Button::on_pointer_click(const PointerEventData& event) {
     if (event.button != PointerButton::Left) return;

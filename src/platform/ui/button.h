@@ -1,5 +1,8 @@
 // A push button: a click (pointer down and up over it) or the submit button
-// while it is selected fires onClick, when the button is interactable.
+// while it is selected fires onClick, when the button is interactable. The
+// pointer-down alone fires onPointerDown: actions that must answer at the
+// touch (a jump) bind there, menu buttons keep onClick so a finger can
+// still slide off to cancel.
 #pragma once
 
 #include "platform/core/event.h"
@@ -12,9 +15,11 @@ class Button : public Selectable, public PointerClickHandler, public SubmitHandl
     static void describe(Describe<Button>& d);
 
     // ---- settings
-    Event onClick;  // scene bindings and listeners; no argument
+    Event onClick;        // scene bindings and listeners; no argument
+    Event onPointerDown;  // the same, fired as the pointer goes down on it
 
     // ---- handlers
+    void on_pointer_down(const PointerEventData& event) override;
     void on_pointer_click(const PointerEventData& event) override;
     void on_submit() override;
 

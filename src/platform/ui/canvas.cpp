@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/object.h"
@@ -33,7 +34,7 @@ bool Canvas::is_root() const {
 AFUS_DEFINE_COMPONENT(CanvasScaler)
 
 void CanvasScaler::describe(Describe<CanvasScaler>& d) {
-    d.enumeration("uiScaleMode", &CanvasScaler::uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"})
+    d.enumeration("uiScaleMode", &CanvasScaler::uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize", "ScaleWithShortSide"})
         .field("scaleFactor", &CanvasScaler::scaleFactor)
         .field("referenceResolution", &CanvasScaler::referenceResolution)
         .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
@@ -45,6 +46,8 @@ float CanvasScaler::scale_for(Vec2 screen_size) const {
     // usable rather than dividing by zero.
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen_size.x <= 0 || screen_size.y <= 0)
         return 1.0f;
+    if (uiScaleMode == ScaleMode::ScaleWithShortSide)
+        return std::min(screen_size.x, screen_size.y) / std::min(referenceResolution.x, referenceResolution.y);
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float log_w = std::log2(screen_size.x / referenceResolution.x);
     float log_h = std::log2(screen_size.y / referenceResolution.y);

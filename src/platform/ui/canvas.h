@@ -37,17 +37,20 @@ class Canvas : public Component {
 // ScaleWithScreenSize: the canvas behaves as if the screen were
 // referenceResolution, blending between matching its width (0) and its
 // height (1) in log space, so a screen twice as wide and half as tall with
-// match 0.5 keeps the scale at 1.
+// match 0.5 keeps the scale at 1. ScaleWithShortSide: the screen's short
+// side maps onto the reference's short side, whichever way the device is
+// held, so controls laid out for a phone held sideways keep their size
+// (and fit side by side) when it is held upright.
 class CanvasScaler : public Component {
     AFUS_COMPONENT(CanvasScaler, Component)
     static void describe(Describe<CanvasScaler>& d);
 
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ScaleWithShortSide };
 
     // ---- settings
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     float scaleFactor = 1.0f;                  // ConstantPixelSize: pixels per unit
-    Vec2 referenceResolution = {800.0f, 600.0f};  // ScaleWithScreenSize: pixels
+    Vec2 referenceResolution = {800.0f, 600.0f};  // ScaleWithScreenSize, ScaleWithShortSide: pixels
     float matchWidthOrHeight = 0.0f;           // 0 width .. 1 height
 
     // ---- queries

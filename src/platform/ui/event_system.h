@@ -67,12 +67,20 @@ class EventSystem : public Component {
     PointerEventData make_pointer_event() const;
     // True while that pointer is over an interface element.
     bool is_pointer_over_element(int pointer_id = kMousePointerId) const;
+    // The object this frame's submit (gamepad 0 or Return) pressed at
+    // sampling time, or null; kept until the next sampling. Code running later
+    // in the frame (a gamepad bridge) can tell that the press was handled even
+    // if the selection has been cleared or moved since.
+    Object* submitted_this_frame() const { return submitted_.get(); }
 
     // The enabled EventSystem of the world (the first, if a scene has more).
     static EventSystem* current(World& world);
 
 private:
+    friend class UiSystem;  // records the submit as it delivers it
+
     ObjectRef selected_;
+    ObjectRef submitted_;
 };
 
 // ---------------------------------------------------------------- delivery from code

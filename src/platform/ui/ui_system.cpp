@@ -138,6 +138,7 @@ void UiSystem::process_input(const UiFrameInput& input) {
     EventSystem* es = EventSystem::current(world_);
     if (!es) return;
 
+    es->submitted_.reset();
     process_navigation(input, *es);
 
     for (PointerState& p : pointers_) p.seen = false;
@@ -299,7 +300,8 @@ void UiSystem::process_navigation(const UiFrameInput& input, EventSystem& es) {
         }
     }
     if (input.submit)
-        if (Object* sel = es.selected()) deliver_submit(*sel);
+        if (Object* sel = es.selected())
+            if (deliver_submit(*sel)) es.submitted_ = ObjectRef(sel);
 }
 
 }  // namespace afus

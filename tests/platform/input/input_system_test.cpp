@@ -110,6 +110,43 @@ TEST_F(Input, JumpIsSpaceOrTheSouthButton) {
 
 // ---------------------------------------------------------------- touches and the primary pointer
 
+// The on-screen controls fade for keyboard and gamepad players and come
+// back for the mouse and fingers: the last device is what was last *used*,
+// so releases, a stick resting in its dead zone and scripts leave it alone.
+TEST_F(Input, TheLastUsedDeviceFollowsPressesAndMovesNotReleases) {
+    struct Step {
+        const char* name;
+        std::function<void(InputSystem&)> feed;
+        InputDevice after;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [](InputSystem&) {}, InputDevice::None},
+        {"a key down", [](InputSystem& i) { i.feed_key("D", true); }, InputDevice::Keyboard},
+        {"a finger lands", [](InputSystem& i) { i.feed_touch(0, TouchPhase::Began, {10, 10}); }, InputDevice::Touch},
+        {"the key comes up", [](InputSystem& i) { i.feed_key("D", false); }, InputDevice::Touch},
+        {"a stick in its dead zone", [](InputSystem& i) { i.feed_gamepad_axis(GamepadAxis::LeftX, 0.1f); },
+         InputDevice::Touch},
+        {"a scripted axis", [](InputSystem& i) { i.set_virtual_axis("Horizontal", 1); }, InputDevice::Touch},
+        {"the stick pushed", [](InputSystem& i) { i.feed_gamepad_axis(GamepadAxis::LeftX, 0.8f); },
+         InputDevice::Gamepad},
+        {"the finger lifts", [](InputSystem& i) { i.feed_touch(0, TouchPhase::Ended, {10, 10}); },
+         InputDevice::Gamepad},
+        {"the mouse moves", [](InputSystem& i) { i.feed_pointer_move({5, 5}); }, InputDevice::Mouse},
+        {"a gamepad button", [](InputSystem& i) { i.feed_gamepad_button(0, true); }, InputDevice::Gamepad},
+        {"a key then the mouse in one frame",
+         [](InputSystem& i) {
+             i.feed_key("J", true);
+             i.feed_mouse_button(0, true, {5, 5});
+         },
+         InputDevice::Mouse},
+    };
+    for (const Step& s : steps) {
+        s.feed(input);
+        frame();
+        EXPECT_EQ(input.last_used_device(), s.after) << s.name;
+    }
+}
+
 TEST_F(Input, ATouchCarriesItsPhaseFromBeganToEnded) {
     input.feed_touch(3, TouchPhase::Began, {100, 100});
     frame();

@@ -93,6 +93,30 @@ TEST_F(EventSystemTest, SubmitClicksTheSelectedButton) {
     EXPECT_EQ(clicks, std::vector<int>{2});
 }
 
+// What the submit pressed is a query on the event system, kept from one
+// sampling to the next: code later in the frame (a gamepad bridge) asks it
+// even after the selection was cleared in between.
+TEST_F(EventSystemTest, TheSubmitsTargetIsKnownUntilTheNextSampling) {
+    es->set_selected(&buttons[1]->object());
+    input.feed_gamepad_button(0, true);
+    frame();
+    EXPECT_EQ(es->submitted_this_frame(), &buttons[1]->object());
+    es->set_selected(nullptr);
+    EXPECT_EQ(es->submitted_this_frame(), &buttons[1]->object()) << "clearing the selection keeps the record";
+    frame();  // held, not pressed again
+    EXPECT_EQ(es->submitted_this_frame(), nullptr);
+
+    // A selected object that does not answer submit was not pressed by it.
+    Object& plain = element("plain", {0, 200}, {50, 50});
+    input.feed_gamepad_button(0, false);
+    frame();
+    es->set_selected(&plain);
+    input.feed_gamepad_button(0, true);
+    frame();
+    EXPECT_EQ(es->submitted_this_frame(), nullptr);
+    EXPECT_EQ(clicks, std::vector<int>{1});
+}
+
 TEST_F(EventSystemTest, FirstSelectedIsSelectedOnStart) {
     Object& o = world.create_object("Second EventSystem");
     o.set_active(false);

@@ -69,6 +69,11 @@ TEST_F(UiFixture, TheScalerMapsTheReferenceResolutionOntoTheScreen) {
     scaler.matchWidthOrHeight = 0.5f;
     EXPECT_FLOAT_EQ(scaler.scale_for({800, 150}), 1.0f);
     EXPECT_FLOAT_EQ(scaler.scale_for({0, 0}), 1.0f);  // a minimised window
+
+    // The short side against the reference's short side, held either way.
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithShortSide;
+    for (Vec2 screen : {Vec2{1200, 600}, Vec2{600, 1200}}) EXPECT_FLOAT_EQ(scaler.scale_for(screen), 2.0f);
+    EXPECT_FLOAT_EQ(scaler.scale_for({0, 0}), 1.0f);
 }
 
 TEST_F(UiFixture, ObjectsOutsideACanvasHaveNoRectangle) {

@@ -26,11 +26,13 @@ struct ButtonScene : UiScene {
         c.disabledColor = {0.4f, 0.4f, 0.4f, 0.5f};
         c.fadeDuration = 0;
         button->onClick.add_listener([this](const Value&) { ++clicks; });
+        button->onPointerDown.add_listener([this](const Value&) { ++downs; });
         frame();
     }
     Button* button = nullptr;
     Image* image = nullptr;
     int clicks = 0;
+    int downs = 0;
 };
 
 struct TintCase {
@@ -110,7 +112,9 @@ TEST(ButtonColorBlock, ReplacingTheNormalColourShowsAtOnce) {
     EXPECT_TRUE(colors_near(s.image->tint, {0, 1, 0, 1}));
 }
 
-TEST(ButtonClick, FiresOnlyWhenInteractable) {
+// onPointerDown fires on the press frame (a jump), onClick on the release
+// over the button (a menu choice); both only when the button may be pressed.
+TEST(ButtonClick, PointerDownFiresOnThePressAndClickOnTheReleaseOnlyWhenInteractable) {
     struct Case {
         const char* name;
         std::function<void(ButtonScene&)> arrange;
@@ -128,9 +132,18 @@ TEST(ButtonClick, FiresOnlyWhenInteractable) {
         ButtonScene s;
         c.arrange(s);
         s.mouse_down(test::kCenter);
+        EXPECT_EQ(s.downs, c.clicks) << "on the press frame";
+        EXPECT_EQ(s.clicks, 0) << "no click before the release";
         s.mouse_up(test::kCenter);
         EXPECT_EQ(s.clicks, c.clicks);
+        EXPECT_EQ(s.downs, c.clicks);
     }
+    // A finger that slides off before lifting has pressed but not clicked.
+    ButtonScene s;
+    s.mouse_down(test::kCenter);
+    s.mouse_up(test::kCenter + Vec2{300, 0});
+    EXPECT_EQ(s.downs, 1);
+    EXPECT_EQ(s.clicks, 0);
 }
 
 TEST(ButtonClick, SceneBindingsShowAndHideObjects) {
