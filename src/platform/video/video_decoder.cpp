@@ -84,7 +84,9 @@ private:
         std::int64_t base = whence == SEEK_CUR ? self->position_ : whence == SEEK_END ? total : 0;
         if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
         const std::int64_t to = base + offset;
-        if (to < 0 || to > total) return -1;
+        // Past the end is allowed, as for a file: a clip cut short names its
+        // index at the end, and reads there simply find nothing.
+        if (to < 0) return -1;
         self->position_ = to;
         return to;
     }

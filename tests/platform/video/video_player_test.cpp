@@ -4,8 +4,8 @@
 // follow the clock.
 //
 // The clips sit in a content folder of this test's own: a copy of the 1 s
-// test clip (10 frames at 10 fps, frame i's red channel is 20 + 22 i) and
-// broken files made from it.
+// test clip (10 frames at 10 fps, frame i's red channel is 20 + 22 i), broken
+// files made from it, and the intro cut in half.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -55,6 +55,8 @@ protected:
         write_bytes(root / "video/garbage.webm", std::string(4096, '\x5a'));
         write_bytes(root / "video/truncated.webm", clip.substr(0, 200));
         write_bytes(root / "video/notes.txt", "not a video\n");
+        const std::string intro = read_bytes(fs::path(AFUS_CONTENT_DIR) / "video/intro.webm");
+        write_bytes(root / "video/intro_half.webm", intro.substr(0, intro.size() / 2));
         set_content_root(root.string());
     }
     void TearDown() override {
@@ -184,6 +186,21 @@ TEST_F(VideoPlayerTest, ClipThatCannotPlayLogsOneErrorAndEndsAtOnce) {
         world.destroy(p.object());
         run_frames(1);
     }
+}
+
+TEST_F(VideoPlayerTest, ClipCutShortEndsWhereItsPicturesEnd) {
+    // The 4 s intro cut in half: its header still says 4 s, its pictures stop
+    // near 2 s, and the end comes with them.
+    LogCapture log;
+    VideoPlayer& p = make_player("video/intro_half.webm");
+    ASSERT_TRUE(p.isPlaying());
+    EXPECT_GT(p.length(), 1.0);
+    EXPECT_LT(p.length(), 3.0);
+    const auto frames = static_cast<int>(std::ceil(p.length() / 0.02 - 1e-3));
+    run_frames(frames + 10);
+    ASSERT_EQ(end_frames.size(), 1u);
+    EXPECT_EQ(end_frames[0], static_cast<std::uint64_t>(frames));
+    EXPECT_TRUE(log.lines().empty());
 }
 
 // ---------------------------------------------------------------- the clock
