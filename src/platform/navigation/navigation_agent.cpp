@@ -37,6 +37,8 @@ float horizontal_distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b
 
 bool NavigationAgent::SetDestination(Vec3 target) {
     if (is_destroyed()) return false;
+    // Callers that set the same target every frame (a chase) cost no search.
+    if (hasPath && !pathPending && (target - destination_).length_squared() < 1e-8f) return true;
     destination_ = target;
     pathPending = true;
     return true;
