@@ -77,7 +77,11 @@ bool NavigationAgent::Warp(Vec3 position) {
 }
 
 bool NavigationAgent::locate(const NavigationMesh& mesh, Vec3 foot) {
-    if (located_on_ == &mesh && polygon_) return true;
+    // The pointer alone could match a new mesh made where a freed one lived;
+    // Detour's salted references tell a stale polygon apart.
+    if (located_on_ == &mesh && polygon_ &&
+        mesh.query().getAttachedNavMesh()->isValidPolyRef(static_cast<dtPolyRef>(polygon_)))
+        return true;
     Vec3 on_mesh;
     polygon_ = mesh.nearest(foot, {2, std::max(height, 0.5f), 2}, on_mesh);
     located_on_ = polygon_ ? &mesh : nullptr;
@@ -178,6 +182,7 @@ void NavigationAgent::move(const NavigationMesh& mesh, Vec3 foot, float dt) {
             result.y = h;
     } else {
         result = foot;
+        polygon_ = 0;  // found again on the next update
     }
     velocity = (result - foot) / dt;
     transform().set_position(result + Vec3{0, baseOffset, 0});

@@ -257,6 +257,28 @@ TEST(AdsInterstitial, CloseButtonWorksOnlyAfterItsDelay) {
     EXPECT_EQ(s.world.time().time_scale, 1.0f) << "the overlay pauses nothing";
 }
 
+TEST(AdsOverlay, ComesBackAfterASceneLoadForWhatIsStillShown) {
+    AdsScene s;
+    auto banner = s.ads.create_banner("afus-local-test/banner/0001");
+    auto ad = s.ads.create_interstitial("afus-local-test/interstitial/0001");
+    s.listen(*ad, "ad");
+    banner->load();
+    ad->load();
+    s.seconds(0.6f);
+    ad->show();
+    s.frames(1);
+    s.world.clear();  // what a scene load does to the overlay's objects
+    EXPECT_EQ(s.network.overlay(), nullptr);
+    s.frames(1);
+    Object* overlay = s.network.overlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->find_child("Banner")->active_self());
+    EXPECT_TRUE(overlay->find_child("Full Screen")->active_self());
+    EXPECT_EQ(close_showing_ad(s.world), "");
+    s.frames(1);
+    EXPECT_EQ(s.take(), "ad loaded, ad opened, ad closed");
+}
+
 TEST(AdsShow, ShowsThatCannotHappenFailCleanly) {
     AdsScene s;
     auto interstitial = s.ads.create_interstitial("afus-local-test/interstitial/0001");
