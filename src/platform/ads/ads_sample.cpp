@@ -10,6 +10,7 @@ AFUS_DEFINE_COMPONENT(AdsSampleConsole)
 void AdsSampleConsole::describe(Describe<AdsSampleConsole>& d) {
     AFUS_FIELD(d, console);
     AFUS_FIELD(d, lines);
+    AFUS_FIELD(d, bannerOnStart);
     AFUS_FIELD(d, rewardsEarned);
     d.method("LoadBanner", &AdsSampleConsole::LoadBanner)
         .method("ShowBanner", &AdsSampleConsole::ShowBanner)
@@ -36,6 +37,7 @@ void AdsSampleConsole::note(const std::string& line) {
 
 void AdsSampleConsole::start() {
     AdsSystem::of(world()).initialize([this](const AdsInitStatus& s) { note("initialised: " + s.description); }, this);
+    if (bannerOnStart) LoadBanner();
 }
 
 void AdsSampleConsole::on_destroy() {

@@ -21,6 +21,7 @@ class AdsSampleConsole : public Component {
     // ---- settings
     Ref<Text> console;  // shows the last `lines` callbacks
     int lines = 8;
+    bool bannerOnStart = false;  // loads the banner on start, as a level's ad component does
 
     // ---- state
     int rewardsEarned = 0;
