@@ -1,0 +1,9 @@
+#include "platform/navigation/navigation_surface.h"
+
+namespace afus {
+
+AFUS_DEFINE_COMPONENT(NavigationSurface)
+
+void NavigationSurface::describe(Describe<NavigationSurface>& d) { AFUS_FIELD(d, include); }
+
+}  // namespace afus
