@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
 #include "platform/window/frame_pacing.h"
@@ -240,10 +241,9 @@ RenderSize GameWindow::drawable_size() const {
 }
 
 void GameWindow::set_fullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(state_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log_warning(std::string("window: fullscreen could not be ") + (on ? "entered" : "left") + ": " + sdl_error());
-        return;
-    }
+    // The window stays as it was; the game goes on.
+    AFUS_FAIL_SOFT(SDL_SetWindowFullscreen(state_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0,
+                   std::string("fullscreen could not be ") + (on ? "entered" : "left") + ": " + sdl_error());
     fullscreen_ = on;
 }
 
