@@ -10,6 +10,12 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "platform/core/check.h"
 #include "platform/core/log.h"
@@ -56,6 +62,32 @@ constexpr ContextVersion kContextVersions[] = {
     {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only. The leak checker runs at exit, after SDL has
+// unloaded the GL driver, and a stack through an unloaded library cannot be
+// named: the driver's own leaks (tools/lsan.supp) would look like ours.
+// Keeping its libraries mapped until exit lets the suppressions match.
+void keep_gl_driver_mapped() {
+    static constexpr std::string_view kDriverParts[] = {"_dri.so", "libgallium", "libLLVM",  "libglapi",
+                                                        "libEGL",  "libGLX",     "libGL.so", "libGLdispatch",
+                                                        "libgbm",  "libdrm"};
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) -> int {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view part : kDriverParts)
+                if (name.find(part) != std::string_view::npos) {
+                    static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+                    break;
+                }
+            return 0;
+        },
+        &names);
+    // Outside the iteration: dlopen takes the loader's locks itself.
+    for (const std::string& name : names) ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 std::string sdl_error() {
     const char* e = SDL_GetError();
@@ -139,6 +171,9 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowSettings&
         return nullptr;  // the destructor gives the subsystems back
     }
     SDL_GL_MakeCurrent(s.window, s.context);
+#if defined(__SANITIZE_ADDRESS__)
+    keep_gl_driver_mapped();
+#endif
     w->fullscreen_ = settings.fullscreen;
 
     RenderSystem& render = world.system<RenderSystem>();
