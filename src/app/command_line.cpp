@@ -52,6 +52,7 @@ std::string lower(std::string_view s) {
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine o;
+    bool dt_given = false;
     // The next word as the value of `option`; refuses a missing, empty or
     // option-looking one (a lone "--scene" before "--headless").
     auto value = [&](std::size_t& i, const std::string& option, const char* what) -> std::optional<std::string> {
@@ -99,6 +100,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             if (!decimal_number(*v, d) || !(d > 0 && d <= 1))
                 o.error = "--dt takes seconds in (0, 1], got \"" + *v + "\"";
             else o.dt = static_cast<float>(d);
+            dt_given = true;
         } else {
             o.error = "unknown argument \"" + a + "\"";
         }
@@ -108,6 +110,14 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         o.error = "--scenario takes its scene from the file; leave out --scene, --screenshot and --dump-scene";
     else if (!o.screenshot.empty() && o.frames && *o.frames == 0)
         o.error = "--screenshot needs at least 1 frame";
+    // An option that would be ignored is refused: the user meant something by it.
+    else if ((!o.scenario.empty() || !o.dump_scene.empty()) && (o.frames || dt_given))
+        o.error = std::string(o.scenario.empty() ? "--dump-scene" : "--scenario") +
+                  " runs no frames of its own; leave out --frames and --dt (a scenario sets them in its file)";
+    else if (dt_given && !o.headless)
+        o.error = "--dt only applies to --headless (a window runs in real time, a screenshot at 1/60 s)";
+    else if (o.verbose && o.scenario.empty())
+        o.error = "--verbose only applies to --scenario";
     return o;
 }
 
