@@ -10,6 +10,7 @@
 #   -DWRITE=name -DTEXT=...  writes that file in @WORK@ first
 #   -DAFTER=glob             a file matching the glob must be in @WORK@ afterwards
 #   -DUNSET=A|B              runs without these environment variables
+#   -DWRAP=cmd|arg           runs the program under this command (same @WORK@ rule)
 cmake_minimum_required(VERSION 3.25)
 if(DEFINED UNSET)
   string(REPLACE "|" ";" unset_list "${UNSET}")
@@ -33,10 +34,15 @@ if(DEFINED ARGS)
   string(REPLACE "@WORK@" "${work}" ARGS "${ARGS}")
   string(REPLACE "@CONTENT@" "${CONTENT}" ARGS "${ARGS}")
   string(REPLACE "|" ";" args "${ARGS}")
+  set(wrap "")
+  if(DEFINED WRAP)
+    string(REPLACE "@WORK@" "${work}" WRAP "${WRAP}")
+    string(REPLACE "|" ";" wrap "${WRAP}")
+  endif()
   if(EMPTY_LAST)
-    execute_process(COMMAND ${EXE} ${args} "" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    execute_process(COMMAND ${wrap} ${EXE} ${args} "" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   else()
-    execute_process(COMMAND ${EXE} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    execute_process(COMMAND ${wrap} ${EXE} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   endif()
 else()
   execute_process(COMMAND ${EXE} --scenario ${FILE} --content ${CONTENT}
