@@ -77,6 +77,9 @@ public:
             } catch (const Json::exception& e) {
                 // A value of the wrong JSON type where a step reads one.
                 return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + e.what());
+            } catch (const std::exception& e) {
+                // Whatever else a step meets is still a report, never an abort.
+                return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + e.what());
             }
         }
         out_ << "afus: scenario " << options_.file << ": all " << steps.size() << " steps pass\n";
@@ -436,96 +439,140 @@ private:
         return actual == expected;
     }
 
+    // ---------------------------------------------------------------- expectations
+    // One handler per expectation kind, as for steps; `until` polls the same ones.
+    struct Expectation {
+        const std::string& kind;
+        const Json& v;
+        double tol;
+        bool consume_log;
+        // A list of exactly `n` values, or a bad scenario.
+        void need_list(std::size_t n) const {
+            if (!v.is_array() || v.size() != n)
+                throw BadScenario{"\"" + kind + "\" takes a list of " + std::to_string(n)};
+        }
+    };
+    using ExpectHandler = Check (Runner::*)(const Expectation& e);
+
+    static const std::unordered_map<std::string, ExpectHandler>& expect_handlers() {
+        static const std::unordered_map<std::string, ExpectHandler> handlers = {
+            {"state", &Runner::expect_state},
+            {"position", &Runner::expect_vector},
+            {"local_position", &Runner::expect_vector},
+            {"rotation", &Runner::expect_vector},
+            {"field", &Runner::expect_field},
+            {"active", &Runner::expect_active},
+            {"exists", &Runner::expect_active},
+            {"enabled", &Runner::expect_enabled},
+            {"log", &Runner::expect_log},
+            {"no_log", &Runner::expect_log},
+            {"pref", &Runner::expect_pref},
+            {"scene", &Runner::expect_scene},
+            {"time_scale", &Runner::expect_time_scale},
+        };
+        return handlers;
+    }
+
     Check expect(const Json& e, double tol, bool consume_log = true) {
         if (!e.is_object() || e.size() != 1) throw BadScenario{"an expectation is {\"kind\": ...}"};
         const std::string kind = e.begin().key();
-        const Json& v = e.begin().value();
+        auto handler = expect_handlers().find(kind);
+        if (handler == expect_handlers().end()) throw BadScenario{"unknown expectation \"" + kind + "\""};
+        return (this->*handler->second)(Expectation{kind, e.begin().value(), tol, consume_log});
+    }
+
+    Check expect_state(const Expectation& e) {
+        e.need_list(2);
         ScenarioHooks& h = scenario_hooks();
-        auto pair = [&](std::size_t n) {
-            if (!v.is_array() || v.size() != n)
-                throw BadScenario{"\"" + kind + "\" takes a list of " + std::to_string(n)};
-        };
-        if (kind == "state") {
-            pair(2);
-            hook_or_throw(h.current_state, "state");
-            auto state = h.current_state(world_, object_at(v[0]));
-            std::string want = v[1].get<std::string>();
-            return {state && *state == want, "\"" + want + "\"", state ? "\"" + *state + "\"" : "no animator"};
+        hook_or_throw(h.current_state, "state");
+        auto state = h.current_state(world_, object_at(e.v[0]));
+        std::string want = e.v[1].get<std::string>();
+        return {state && *state == want, "\"" + want + "\"", state ? "\"" + *state + "\"" : "no animator"};
+    }
+
+    Check expect_vector(const Expectation& e) {
+        e.need_list(2);
+        const Json& v = e.v;
+        Object* o = find_object_by_address(world_, v[0].get<std::string>());
+        if (!o) return {false, compact(v[1]), "no object " + v[0].get<std::string>() + " (destroyed?)"};
+        const bool rotation = e.kind == "rotation";
+        Vec3 p = e.kind == "position" ? o->transform().position()
+                 : rotation           ? o->transform().euler_angles()
+                                      : o->transform().local_position();
+        const Json& want = v[1];
+        if (!want.is_array() || want.size() != 3) throw BadScenario{"positions are [x, y, z] (null skips one)"};
+        bool ok = true;
+        for (int i = 0; i < 3; ++i) {
+            const Json& w = want[static_cast<std::size_t>(i)];
+            if (w.is_null()) continue;
+            double d = std::fabs(p[i] - w.get<double>());
+            // Angles: 359.9 and 0.1 are 0.2 apart.
+            if (rotation) d = std::fmin(d, std::fabs(d - 360.0));
+            ok = ok && d <= e.tol;
         }
-        if (kind == "position" || kind == "local_position" || kind == "rotation") {
-            pair(2);
-            Object* o = find_object_by_address(world_, v[0].get<std::string>());
-            if (!o) return {false, compact(v[1]), "no object " + v[0].get<std::string>() + " (destroyed?)"};
-            Vec3 p = kind == "position" ? o->transform().position()
-                     : kind == "local_position" ? o->transform().local_position()
-                                                : o->transform().euler_angles();
-            const Json& want = v[1];
-            if (!want.is_array() || want.size() != 3) throw BadScenario{"positions are [x, y, z] (null skips one)"};
-            bool ok = true;
-            for (int i = 0; i < 3; ++i) {
-                if (want[static_cast<std::size_t>(i)].is_null()) continue;
-                double w = want[static_cast<std::size_t>(i)].get<double>();
-                double d = std::fabs(p[i] - w);
-                if (kind == "rotation") d = std::fmin(d, std::fabs(d - 360.0));
-                ok = ok && d <= tol;
-            }
-            return {ok, compact(want) + " within " + std::to_string(tol), Value::vector(p).to_string()};
-        }
-        if (kind == "field") {
-            pair(3);
-            Component& c = component_at(v[0].get<std::string>());
-            const FieldInfo& f = field_of(c, v[1]);
-            Value actual = f.get(c.type().self(&c));
-            Value want = field_value(c, f, v[2]);
-            return {values_match(actual, want, tol), want.to_string(), actual.to_string()};
-        }
-        if (kind == "active" || kind == "exists") {
-            pair(2);
-            Object* o = find_object_by_address(world_, v[0].get<std::string>());
-            bool actual = kind == "active" ? (o && o->active_in_hierarchy()) : o != nullptr;
-            bool want = v[1].get<bool>();
-            return {actual == want, want ? "true" : "false", actual ? "true" : "false"};
-        }
-        if (kind == "enabled") {
-            pair(2);
-            Component& c = component_at(v[0].get<std::string>());
-            bool want = v[1].get<bool>();
-            return {c.enabled() == want, want ? "true" : "false", c.enabled() ? "true" : "false"};
-        }
-        if (kind == "log" || kind == "no_log") {
-            bool fragment = v.is_object() && v.contains("contains");
-            std::string text = fragment ? v["contains"].get<std::string>() : v.is_string() ? v.get<std::string>() : "";
-            if (text.empty()) throw BadScenario{"\"" + kind + "\" takes a line or {\"contains\": text}"};
-            const auto& lines = capture_->lines();
-            bool found = false;
-            for (std::size_t i = log_mark_; i < lines.size() && !found; ++i)
-                found = fragment ? lines[i].text.find(text) != std::string::npos : lines[i].text == text;
-            if (consume_log) log_mark_ = lines.size();
-            bool want = kind == "log";
-            return {found == want, (want ? "a line " : "no line ") + std::string(fragment ? "containing " : "") + "\"" + text + "\"",
-                    found ? "it was logged" : "not logged since the previous log expectation"};
-        }
-        if (kind == "pref") {
-            pair(2);
-            std::string key = v[0].get<std::string>();
-            auto entry = prefs().find_entry(key);
-            if (!entry) return {false, compact(v[1]), "no key \"" + key + "\""};
-            std::string actual = format_prefs_value(*entry);
-            const Json& want = v[1];
-            bool ok = false;
-            if (want.is_string()) ok = actual == want.get<std::string>();
-            else if (want.is_number()) ok = near(std::stod(actual), want.get<double>(), tol);
-            return {ok, compact(want), actual};
-        }
-        if (kind == "scene") {
-            const auto& name = world_.system<SceneManager>().active_scene_name();
-            return {name == v.get<std::string>(), "\"" + v.get<std::string>() + "\"", "\"" + name + "\""};
-        }
-        if (kind == "time_scale") {
-            double actual = world_.time().time_scale;
-            return {near(actual, v.get<double>(), tol), compact(v), std::to_string(actual)};
-        }
-        throw BadScenario{"unknown expectation \"" + kind + "\""};
+        return {ok, compact(want) + " within " + std::to_string(e.tol), Value::vector(p).to_string()};
+    }
+
+    Check expect_field(const Expectation& e) {
+        e.need_list(3);
+        Component& c = component_at(e.v[0].get<std::string>());
+        const FieldInfo& f = field_of(c, e.v[1]);
+        Value actual = f.get(c.type().self(&c));
+        Value want = field_value(c, f, e.v[2]);
+        return {values_match(actual, want, e.tol), want.to_string(), actual.to_string()};
+    }
+
+    Check expect_active(const Expectation& e) {
+        e.need_list(2);
+        Object* o = find_object_by_address(world_, e.v[0].get<std::string>());
+        bool actual = e.kind == "active" ? (o && o->active_in_hierarchy()) : o != nullptr;
+        bool want = e.v[1].get<bool>();
+        return {actual == want, want ? "true" : "false", actual ? "true" : "false"};
+    }
+
+    Check expect_enabled(const Expectation& e) {
+        e.need_list(2);
+        Component& c = component_at(e.v[0].get<std::string>());
+        bool want = e.v[1].get<bool>();
+        return {c.enabled() == want, want ? "true" : "false", c.enabled() ? "true" : "false"};
+    }
+
+    Check expect_log(const Expectation& e) {
+        const Json& v = e.v;
+        bool fragment = v.is_object() && v.contains("contains");
+        std::string text = fragment ? v["contains"].get<std::string>() : v.is_string() ? v.get<std::string>() : "";
+        if (text.empty()) throw BadScenario{"\"" + e.kind + "\" takes a line or {\"contains\": text}"};
+        const auto& lines = capture_->lines();
+        bool found = false;
+        for (std::size_t i = log_mark_; i < lines.size() && !found; ++i)
+            found = fragment ? lines[i].text.find(text) != std::string::npos : lines[i].text == text;
+        if (e.consume_log) log_mark_ = lines.size();
+        bool want = e.kind == "log";
+        return {found == want, (want ? "a line " : "no line ") + std::string(fragment ? "containing " : "") + "\"" + text + "\"",
+                found ? "it was logged" : "not logged since the previous log expectation"};
+    }
+
+    Check expect_pref(const Expectation& e) {
+        e.need_list(2);
+        std::string key = e.v[0].get<std::string>();
+        auto entry = prefs().find_entry(key);
+        if (!entry) return {false, compact(e.v[1]), "no key \"" + key + "\""};
+        std::string actual = format_prefs_value(*entry);
+        const Json& want = e.v[1];
+        bool ok = false;
+        if (want.is_string()) ok = actual == want.get<std::string>();
+        else if (want.is_number()) ok = entry->type != PrefsType::String && near(std::stod(actual), want.get<double>(), e.tol);
+        return {ok, compact(want), actual};
+    }
+
+    Check expect_scene(const Expectation& e) {
+        const auto& name = world_.system<SceneManager>().active_scene_name();
+        return {name == e.v.get<std::string>(), "\"" + e.v.get<std::string>() + "\"", "\"" + name + "\""};
+    }
+
+    Check expect_time_scale(const Expectation& e) {
+        double actual = world_.time().time_scale;
+        return {near(actual, e.v.get<double>(), e.tol), compact(e.v), std::to_string(actual)};
     }
 
     const ScenarioOptions& options_;
