@@ -2,8 +2,14 @@
 // display, else a plain message and a headless run (never pretending to draw).
 #include "app/front_end.h"
 
-#include <iostream>
+#include <dirent.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+
+#include "app/command_line.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/content.h"
@@ -13,21 +19,71 @@
 
 namespace afus {
 
-static std::string load_first(SceneManager& scenes, const std::string& scene) {
-    return scene.empty() ? scenes.load_now_by_index(0) : scenes.load_now(scene);
+namespace {
+
+bool env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
 }
 
-int run_window(const std::string& scene) {
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// A sound server's socket, or an ALSA playback device. Without either, SDL's
+// probing only makes libasound print a page of errors before it gives up.
+bool machine_has_sound_output() {
+    if (env_set("SDL_AUDIODRIVER") || env_set("PULSE_SERVER") || env_set("AUDIODEV")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const std::string dir = run;
+        if (exists(dir + "/pulse/native") || exists(dir + "/pipewire-0")) return true;
+    }
+    DIR* snd = ::opendir("/dev/snd");
+    if (!snd) return false;
+    bool playback = false;
+    while (dirent* e = ::readdir(snd)) {
+        std::string_view name = e->d_name;
+        // pcmC0D0p: card 0, device 0, playback.
+        if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p') playback = true;
+    }
+    ::closedir(snd);
+    return playback;
+}
+
+}  // namespace
+
+std::string load_start_scene(SceneManager& scenes, const std::string& scene) {
+    std::string err = scene.empty() ? scenes.load_now_by_index(0) : scenes.load_now(scene);
+    if (err.empty() || scene.empty() || err.find("is not in the build list") == std::string::npos) return err;
+    std::string list_error;
+    const std::vector<BuildEntry>* list = scenes.build_list(list_error);
+    if (!list) return err;
+    std::vector<std::string> names;
+    for (const BuildEntry& e : *list) names.push_back(e.name);
+    std::string out = err + "; the scenes are:";
+    for (const std::string& n : names) out += " " + n;
+    std::vector<std::string> near = nearest_names(scene, names);
+    if (!near.empty()) out += "; did you mean \"" + near.front() + "\"?";
+    return out;
+}
+
+int run_window(const std::string& scene, std::optional<int> frames) {
+    AudioOutput output = AudioOutput::Device;
+    if (!machine_has_sound_output()) {
+        std::cout << "afus: no sound card or sound server found; sound is off\n";
+        output = AudioOutput::Headless;
+    }
     // The engine outlives the world; the window closes before the world goes.
-    AudioEngine audio(AudioOutput::Device, content_root());
+    AudioEngine audio(output, content_root());
     AudioSystem::install_shared_engine(&audio);
     int code = 0;
     {
         World world;
         auto& scenes = world.system<SceneManager>();
-        std::string err = load_first(scenes, scene);
+        std::string err = load_start_scene(scenes, scene);
         if (!err.empty()) {
-            std::cerr << err << "\n";
+            std::cerr << "afus: " << err << "\n";
             AudioSystem::install_shared_engine(nullptr);
             return 2;
         }
@@ -36,12 +92,14 @@ int run_window(const std::string& scene) {
         std::string why;
         auto window = GameWindow::open(world, settings, why);
         if (window) {
-            window->run();
+            window->run(frames.value_or(-1));
         } else {
-            std::cout << "afus: no window (" << why << "); running \"" << scenes.active_scene_name()
-                      << "\" headless for 10 s of game time instead\n";
-            for (int i = 0; i < 600 && !world.quit_requested(); ++i) world.step_frame(1.0f / 60.0f);
-            std::cout << "afus: ran 600 frames headless; " << world.object_count() << " objects\n";
+            const int n = frames.value_or(600);
+            std::cout << "afus: no window (" << why << "); running \"" << scenes.active_scene_name() << "\" headless for "
+                      << n << " frames instead\n";
+            for (int i = 0; i < n && !world.quit_requested(); ++i) world.step_frame(1.0f / 60.0f);
+            std::cout << "afus: ran " << world.time().frame_count << " frames headless; " << world.object_count()
+                      << " objects\n";
         }
     }
     AudioSystem::install_shared_engine(nullptr);
@@ -51,9 +109,9 @@ int run_window(const std::string& scene) {
 int run_screenshot(const std::string& scene, const std::string& png_path, int frames) {
     World world;
     auto& scenes = world.system<SceneManager>();
-    std::string err = load_first(scenes, scene);
+    std::string err = load_start_scene(scenes, scene);
     if (!err.empty()) {
-        std::cerr << err << "\n";
+        std::cerr << "afus: " << err << "\n";
         return 2;
     }
     if (!render_frames_to_png(world, frames, png_path, err)) {

@@ -1,13 +1,24 @@
-// The window front end, or its stand-in when the build has no window.
+// The window front end, or its stand-in when the build has no window, and the
+// start-up steps every front end shares.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace afus {
 
+class SceneManager;
+
+// Loads the scene the program starts with: `scene` by build-list name or path,
+// or the first scene of the build list when empty. Returns "" or the error; a
+// name that is not in the build list gets the list and the nearest names.
+std::string load_start_scene(SceneManager& scenes, const std::string& scene);
+
 // Plays `scene` (empty: the first scene of the build list) in a window until
-// the player quits. Returns the exit code.
-int run_window(const std::string& scene);
+// the player quits, or for `frames` frames when given. Returns the exit code.
+// A machine without a sound card or sound server gets one line saying sound
+// is off, instead of the sound library's probing errors.
+int run_window(const std::string& scene, std::optional<int> frames = std::nullopt);
 // Renders `frames` frames of `scene` offscreen and writes the image.
 int run_screenshot(const std::string& scene, const std::string& png_path, int frames);
 

@@ -1,9 +1,15 @@
 #include "app/scenario.h"
 
+#include "app/command_line.h"
+
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/content.h"
 #include "platform/core/log.h"
@@ -44,8 +50,10 @@ public:
     int run() {
         Json scenario;
         try {
-            auto text = read_text_file(options_.file);
-            if (!text) return bad(options_.file + ": cannot be read");
+            // A FIFO or /dev/zero as the scenario is refused here, not read.
+            FileText file = read_data_file(options_.file);
+            if (!file.text) return bad(options_.file + ": " + file.error);
+            const std::optional<std::string>& text = file.text;
             try {
                 scenario = Json::parse(*text, nullptr, true, true);
             } catch (const Json::parse_error& e) {
@@ -63,27 +71,30 @@ public:
             try {
                 Check c = step(steps[i]);
                 if (!c.pass) return fail(steps[i], c);
-                out_ << "step " << step_index_ << " " << step_name(steps[i]) << ": pass\n";
+                out_ << "afus: step " << step_index_ << " " << step_name(steps[i]) << ": pass\n";
             } catch (const BadScenario& b) {
                 return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + b.message);
             } catch (const Json::exception& e) {
                 // A value of the wrong JSON type where a step reads one.
                 return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + e.what());
+            } catch (const std::exception& e) {
+                // Whatever else a step meets is still a report, never an abort.
+                return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + e.what());
             }
         }
-        out_ << "scenario " << options_.file << ": all " << steps.size() << " steps pass\n";
+        out_ << "afus: scenario " << options_.file << ": all " << steps.size() << " steps pass\n";
         return 0;
     }
 
 private:
     int bad(const std::string& message) {
-        out_ << "bad scenario: " << message << "\n";
+        out_ << "afus: bad scenario: " << message << "\n";
         print_log_tail();
         return 2;
     }
 
     int fail(const Json& step_json, const Check& c) {
-        out_ << "step " << step_index_ << " " << step_name(step_json) << ": FAIL\n"
+        out_ << "afus: step " << step_index_ << " " << step_name(step_json) << ": FAIL\n"
              << "  step:     " << compact(step_json) << "\n"
              << "  expected: " << c.expected << "\n"
              << "  actual:   " << c.actual << "\n";
@@ -127,9 +138,8 @@ private:
         if (!s.contains("scene") || !s["scene"].is_string()) throw BadScenario{options_.file + ": missing \"scene\""};
         if (!s.contains("steps") || !s["steps"].is_array()) throw BadScenario{options_.file + ": missing \"steps\""};
         if (s.contains("dt")) {
-            if (!s["dt"].is_number() || s["dt"].get<double>() <= 0)
-                throw BadScenario{options_.file + ": \"dt\" must be a positive number"};
-            dt_ = s["dt"].get<float>();
+            const double dt = number_in(s["dt"], options_.file + ": \"dt\"", 0, 1, /*low_open=*/true);
+            dt_ = static_cast<float>(dt);
         }
 
         // Prefs: a fresh store in memory unless a file was given.
@@ -142,10 +152,11 @@ private:
             if (!p.is_object()) throw BadScenario{options_.file + ": \"prefs\" must be an object"};
             for (auto it = p.begin(); it != p.end(); ++it) {
                 const Json& v = it.value();
+                const std::string what = options_.file + ": prefs \"" + it.key() + "\"";
                 if (v.is_object() && v.size() == 1 && v.contains("int") && v["int"].is_number_integer())
-                    prefs().set_int(it.key(), v["int"].get<int>());
+                    prefs().set_int(it.key(), static_cast<int>(whole_in(v["int"], what + " int", INT_MIN, INT_MAX)));
                 else if (v.is_object() && v.size() == 1 && v.contains("float") && v["float"].is_number())
-                    prefs().set_float(it.key(), v["float"].get<float>());
+                    prefs().set_float(it.key(), static_cast<float>(number_in(v["float"], what + " float", -FLT_MAX, FLT_MAX)));
                 else if (v.is_object() && v.size() == 1 && v.contains("string") && v["string"].is_string())
                     prefs().set_string(it.key(), v["string"].get<std::string>());
                 else
@@ -158,8 +169,7 @@ private:
         if (ads_ != "fill" && ads_ != "no-fill" && ads_ != "error" && ads_ != "offline")
             throw BadScenario{options_.file + ": \"ads\" must be fill, no-fill, error or offline"};
         if (s.contains("seed")) {
-            if (!s["seed"].is_number_integer()) throw BadScenario{options_.file + ": \"seed\" must be an integer"};
-            world_.seed_random(s["seed"].get<std::uint32_t>());
+            world_.seed_random(static_cast<std::uint32_t>(whole_in(s["seed"], options_.file + ": \"seed\"", 0, UINT32_MAX)));
         }
 
         capture_.emplace(!options_.verbose);
@@ -223,6 +233,67 @@ private:
         if (!hook) throw BadScenario{std::string(what) + " steps need a module this build does not have"};
     }
 
+    // ---------------------------------------------------------------- checked numbers
+    // Every number a scenario gives is checked against its range here: JSON
+    // readers wrap a too-large integer silently, and a NaN passes every
+    // comparison.
+    static std::int64_t whole_in(const Json& v, const std::string& what, std::int64_t lo, std::int64_t hi) {
+        bool ok = v.is_number_integer();
+        std::int64_t n = 0;
+        if (ok && v.is_number_unsigned()) {
+            ok = v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi);
+            if (ok) n = static_cast<std::int64_t>(v.get<std::uint64_t>());
+        } else if (ok) {
+            n = v.get<std::int64_t>();
+            ok = n >= lo && n <= hi;
+        }
+        if (!ok)
+            throw BadScenario{what + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                              ", got " + compact(v)};
+        return n;
+    }
+
+    static double number_in(const Json& v, const std::string& what, double lo, double hi, bool low_open = false) {
+        const double d = v.is_number() ? v.get<double>() : std::nan("");
+        const bool ok = std::isfinite(d) && (low_open ? d > lo : d >= lo) && d <= hi;
+        if (!ok) {
+            std::ostringstream range;
+            range << (low_open ? "(" : "[") << lo << ", " << hi << "]";
+            throw BadScenario{what + " takes a number in " + range.str() + ", got " + compact(v)};
+        }
+        return d;
+    }
+
+    double tolerance_of(const Json& s) const {
+        return s.contains("tolerance") ? number_in(s["tolerance"], "\"tolerance\"", 0, 1e9) : 1e-4;
+    }
+
+    // ---------------------------------------------------------------- steps
+    // One handler per step kind; `s` is the whole step (for its modifiers),
+    // `v` the value of its kind.
+    using StepHandler = Check (Runner::*)(const std::string& kind, const Json& s, const Json& v);
+
+    static const std::unordered_map<std::string, StepHandler>& step_handlers() {
+        static const std::unordered_map<std::string, StepHandler> handlers = {
+            {"run", &Runner::step_run},
+            {"run_seconds", &Runner::step_run_seconds},
+            {"axis", &Runner::step_axis},
+            {"key_down", &Runner::step_key},
+            {"key_up", &Runner::step_key},
+            {"gamepad_down", &Runner::step_gamepad},
+            {"gamepad_up", &Runner::step_gamepad},
+            {"pointer_down", &Runner::step_pointer},
+            {"pointer_up", &Runner::step_pointer},
+            {"click", &Runner::step_click},
+            {"call", &Runner::step_call},
+            {"play", &Runner::step_play},
+            {"set", &Runner::step_set},
+            {"expect", &Runner::step_expect},
+            {"until", &Runner::step_until},
+        };
+        return handlers;
+    }
+
     Check step(const Json& s) {
         if (!s.is_object() || s.empty()) throw BadScenario{"a step must be an object"};
         // JSON objects come back with their keys sorted: the kind is the one key
@@ -230,86 +301,123 @@ private:
         auto it = step_key(s);
         if (it == s.end()) throw BadScenario{"a step needs a kind (run, expect, until, call, ...)"};
         const std::string kind = it.key();
-        const Json& v = it.value();
+        auto handler = step_handlers().find(kind);
+        if (handler == step_handlers().end()) throw BadScenario{"unknown step \"" + kind + "\""};
+        return (this->*handler->second)(kind, s, it.value());
+    }
+
+    static Check passed() { return {true, "", ""}; }
+
+    Check step_run(const std::string&, const Json&, const Json& v) {
+        frames(static_cast<int>(whole_in(v, "\"run\"", 0, kMaxFrames)));
+        return passed();
+    }
+
+    Check step_run_seconds(const std::string&, const Json&, const Json& v) {
+        const double seconds = number_in(v, "\"run_seconds\"", 0, kMaxFrames * static_cast<double>(dt_));
+        frames(static_cast<int>(std::lround(seconds / dt_)));
+        return passed();
+    }
+
+    Check step_axis(const std::string&, const Json&, const Json& v) {
         ScenarioHooks& h = scenario_hooks();
-        if (kind == "run") {
-            if (!v.is_number_integer() || v.get<int>() < 0) throw BadScenario{"\"run\" takes a frame count"};
-            frames(v.get<int>());
-        } else if (kind == "run_seconds") {
-            if (!v.is_number() || v.get<double>() < 0) throw BadScenario{"\"run_seconds\" takes seconds"};
-            frames(static_cast<int>(std::lround(v.get<double>() / dt_)));
-        } else if (kind == "axis") {
-            hook_or_throw(h.set_axis, "axis");
-            if (!v.is_object()) throw BadScenario{"\"axis\" takes {\"Name\": value}"};
-            for (auto it = v.begin(); it != v.end(); ++it) {
-                if (!it.value().is_number()) throw BadScenario{"axis values are numbers"};
-                h.set_axis(world_, it.key(), it.value().get<float>());
+        hook_or_throw(h.set_axis, "axis");
+        if (!v.is_object()) throw BadScenario{"\"axis\" takes {\"Name\": value}"};
+        for (auto it = v.begin(); it != v.end(); ++it)
+            h.set_axis(world_, it.key(), static_cast<float>(number_in(it.value(), "axis \"" + it.key() + "\"", -1, 1)));
+        return passed();
+    }
+
+    Check step_key(const std::string& kind, const Json&, const Json& v) {
+        ScenarioHooks& h = scenario_hooks();
+        hook_or_throw(h.key, "key");
+        if (!v.is_string() || v.get<std::string>().empty()) throw BadScenario{"key steps take a key name"};
+        h.key(world_, v.get<std::string>(), kind == "key_down");
+        return passed();
+    }
+
+    Check step_gamepad(const std::string& kind, const Json&, const Json& v) {
+        ScenarioHooks& h = scenario_hooks();
+        hook_or_throw(h.gamepad_button, "gamepad");
+        h.gamepad_button(world_, static_cast<int>(whole_in(v, "gamepad steps", 0, 31)), kind == "gamepad_down");
+        return passed();
+    }
+
+    Check step_pointer(const std::string& kind, const Json&, const Json& v) {
+        ScenarioHooks& h = scenario_hooks();
+        hook_or_throw(h.pointer, "pointer");
+        if (!v.is_array() || v.size() != 2) throw BadScenario{"pointer steps take [x, y]"};
+        // Pixels; a screen is never a million pixels wide.
+        const Vec2 at{static_cast<float>(number_in(v[0], "pointer x", -1e6, 1e6)),
+                      static_cast<float>(number_in(v[1], "pointer y", -1e6, 1e6))};
+        h.pointer(world_, at, kind == "pointer_down");
+        return passed();
+    }
+
+    Check step_click(const std::string&, const Json&, const Json& v) {
+        ScenarioHooks& h = scenario_hooks();
+        hook_or_throw(h.click, "click");
+        std::string err = h.click(world_, object_at(v));
+        if (!err.empty()) throw BadScenario{err};
+        return passed();
+    }
+
+    Check step_call(const std::string&, const Json& s, const Json& v) {
+        if (!v.is_string()) throw BadScenario{"\"call\" takes \"#id/Type.method\""};
+        std::string text = v.get<std::string>();
+        std::size_t dot = text.rfind('.');
+        if (dot == std::string::npos) throw BadScenario{"\"call\" takes \"#id/Type.method\""};
+        Component& c = component_at(text.substr(0, dot));
+        std::string method = text.substr(dot + 1);
+        const MethodInfo* m = c.type().find_method(method);
+        if (!m) throw BadScenario{c.type().name + " has no method \"" + method + "\""};
+        Value arg;
+        if (s.contains("arg")) {
+            const Json& a = s["arg"];
+            if (a.is_number_float() && !std::isfinite(a.get<double>())) throw BadScenario{"\"arg\" must be finite"};
+            arg = json_to_value(a);
+            if (a.is_string() && !a.get<std::string>().empty() && a.get<std::string>()[0] == '#') {
+                Object* o = find_object_by_address(world_, a.get<std::string>());
+                if (o) arg = Value::object(o->handle());
             }
-        } else if (kind == "key_down" || kind == "key_up") {
-            hook_or_throw(h.key, "key");
-            if (!v.is_string()) throw BadScenario{"key steps take a key name"};
-            h.key(world_, v.get<std::string>(), kind == "key_down");
-        } else if (kind == "gamepad_down" || kind == "gamepad_up") {
-            hook_or_throw(h.gamepad_button, "gamepad");
-            if (!v.is_number_integer()) throw BadScenario{"gamepad steps take a button number"};
-            h.gamepad_button(world_, v.get<int>(), kind == "gamepad_down");
-        } else if (kind == "pointer_down" || kind == "pointer_up") {
-            hook_or_throw(h.pointer, "pointer");
-            if (!v.is_array() || v.size() != 2) throw BadScenario{"pointer steps take [x, y]"};
-            h.pointer(world_, Vec2{v[0].get<float>(), v[1].get<float>()}, kind == "pointer_down");
-        } else if (kind == "click") {
-            hook_or_throw(h.click, "click");
-            std::string err = h.click(world_, object_at(v));
-            if (!err.empty()) throw BadScenario{err};
-        } else if (kind == "call") {
-            if (!v.is_string()) throw BadScenario{"\"call\" takes \"#id/Type.method\""};
-            std::string text = v.get<std::string>();
-            std::size_t dot = text.rfind('.');
-            if (dot == std::string::npos) throw BadScenario{"\"call\" takes \"#id/Type.method\""};
-            Component& c = component_at(text.substr(0, dot));
-            std::string method = text.substr(dot + 1);
-            const MethodInfo* m = c.type().find_method(method);
-            if (!m) throw BadScenario{c.type().name + " has no method \"" + method + "\""};
-            Value arg;
-            if (s.contains("arg")) {
-                arg = json_to_value(s["arg"]);
-                if (s["arg"].is_string() && !s["arg"].get<std::string>().empty() && s["arg"].get<std::string>()[0] == '#') {
-                    Object* o = find_object_by_address(world_, s["arg"].get<std::string>());
-                    if (o) arg = Value::object(o->handle());
-                }
-            }
-            m->call(c, arg);
-        } else if (kind == "play") {
-            hook_or_throw(h.play_state, "play");
-            if (!v.is_array() || v.size() != 2 || !v[1].is_string()) throw BadScenario{"\"play\" takes [\"#id\", \"State\"]"};
-            std::string err = h.play_state(world_, object_at(v[0]), v[1].get<std::string>());
-            if (!err.empty()) throw BadScenario{err};
-        } else if (kind == "set") {
-            if (!v.is_array() || v.size() != 3 || !v[0].is_string())
-                throw BadScenario{"\"set\" takes [\"#id/Type\", \"field\", value]"};
-            Component& c = component_at(v[0].get<std::string>());
-            const FieldInfo& f = field_of(c, v[1]);
-            std::string err = f.set(c.type().self(&c), field_value(c, f, v[2]));
-            if (!err.empty()) throw BadScenario{c.type().name + "." + f.name + ": " + err};
-        } else if (kind == "expect") {
-            return expect(v, s.value("tolerance", 1e-4));
-        } else if (kind == "until") {
-            if (!s.contains("within") || !s["within"].is_number_integer())
-                throw BadScenario{"\"until\" needs \"within\": a frame count"};
-            int within = s["within"].get<int>();
-            double tol = s.value("tolerance", 1e-4);
-            Check c = expect(v, tol, /*consume_log=*/false);
-            for (int i = 0; i < within && !c.pass; ++i) {
-                frames(1);
-                c = expect(v, tol, false);
-            }
-            if (c.pass) expect(v, tol, true);
-            else c.actual += " (after " + std::to_string(within) + " frames)";
-            return c;
-        } else {
-            throw BadScenario{"unknown step \"" + kind + "\""};
         }
-        return {true, "", ""};
+        m->call(c, arg);
+        return passed();
+    }
+
+    Check step_play(const std::string&, const Json&, const Json& v) {
+        ScenarioHooks& h = scenario_hooks();
+        hook_or_throw(h.play_state, "play");
+        if (!v.is_array() || v.size() != 2 || !v[1].is_string()) throw BadScenario{"\"play\" takes [\"#id\", \"State\"]"};
+        std::string err = h.play_state(world_, object_at(v[0]), v[1].get<std::string>());
+        if (!err.empty()) throw BadScenario{err};
+        return passed();
+    }
+
+    Check step_set(const std::string&, const Json&, const Json& v) {
+        if (!v.is_array() || v.size() != 3 || !v[0].is_string())
+            throw BadScenario{"\"set\" takes [\"#id/Type\", \"field\", value]"};
+        Component& c = component_at(v[0].get<std::string>());
+        const FieldInfo& f = field_of(c, v[1]);
+        std::string err = f.set(c.type().self(&c), field_value(c, f, v[2]));
+        if (!err.empty()) throw BadScenario{c.type().name + "." + f.name + ": " + err};
+        return passed();
+    }
+
+    Check step_expect(const std::string&, const Json& s, const Json& v) { return expect(v, tolerance_of(s)); }
+
+    Check step_until(const std::string&, const Json& s, const Json& v) {
+        if (!s.contains("within")) throw BadScenario{"\"until\" needs \"within\": a frame count"};
+        const int within = static_cast<int>(whole_in(s["within"], "\"within\"", 0, kMaxFrames));
+        const double tol = tolerance_of(s);
+        Check c = expect(v, tol, /*consume_log=*/false);
+        for (int i = 0; i < within && !c.pass; ++i) {
+            frames(1);
+            c = expect(v, tol, false);
+        }
+        if (c.pass) expect(v, tol, true);
+        else c.actual += " (after " + std::to_string(within) + " frames)";
+        return c;
     }
 
     static bool near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
@@ -331,96 +439,140 @@ private:
         return actual == expected;
     }
 
+    // ---------------------------------------------------------------- expectations
+    // One handler per expectation kind, as for steps; `until` polls the same ones.
+    struct Expectation {
+        const std::string& kind;
+        const Json& v;
+        double tol;
+        bool consume_log;
+        // A list of exactly `n` values, or a bad scenario.
+        void need_list(std::size_t n) const {
+            if (!v.is_array() || v.size() != n)
+                throw BadScenario{"\"" + kind + "\" takes a list of " + std::to_string(n)};
+        }
+    };
+    using ExpectHandler = Check (Runner::*)(const Expectation& e);
+
+    static const std::unordered_map<std::string, ExpectHandler>& expect_handlers() {
+        static const std::unordered_map<std::string, ExpectHandler> handlers = {
+            {"state", &Runner::expect_state},
+            {"position", &Runner::expect_vector},
+            {"local_position", &Runner::expect_vector},
+            {"rotation", &Runner::expect_vector},
+            {"field", &Runner::expect_field},
+            {"active", &Runner::expect_active},
+            {"exists", &Runner::expect_active},
+            {"enabled", &Runner::expect_enabled},
+            {"log", &Runner::expect_log},
+            {"no_log", &Runner::expect_log},
+            {"pref", &Runner::expect_pref},
+            {"scene", &Runner::expect_scene},
+            {"time_scale", &Runner::expect_time_scale},
+        };
+        return handlers;
+    }
+
     Check expect(const Json& e, double tol, bool consume_log = true) {
         if (!e.is_object() || e.size() != 1) throw BadScenario{"an expectation is {\"kind\": ...}"};
         const std::string kind = e.begin().key();
-        const Json& v = e.begin().value();
+        auto handler = expect_handlers().find(kind);
+        if (handler == expect_handlers().end()) throw BadScenario{"unknown expectation \"" + kind + "\""};
+        return (this->*handler->second)(Expectation{kind, e.begin().value(), tol, consume_log});
+    }
+
+    Check expect_state(const Expectation& e) {
+        e.need_list(2);
         ScenarioHooks& h = scenario_hooks();
-        auto pair = [&](std::size_t n) {
-            if (!v.is_array() || v.size() != n)
-                throw BadScenario{"\"" + kind + "\" takes a list of " + std::to_string(n)};
-        };
-        if (kind == "state") {
-            pair(2);
-            hook_or_throw(h.current_state, "state");
-            auto state = h.current_state(world_, object_at(v[0]));
-            std::string want = v[1].get<std::string>();
-            return {state && *state == want, "\"" + want + "\"", state ? "\"" + *state + "\"" : "no animator"};
+        hook_or_throw(h.current_state, "state");
+        auto state = h.current_state(world_, object_at(e.v[0]));
+        std::string want = e.v[1].get<std::string>();
+        return {state && *state == want, "\"" + want + "\"", state ? "\"" + *state + "\"" : "no animator"};
+    }
+
+    Check expect_vector(const Expectation& e) {
+        e.need_list(2);
+        const Json& v = e.v;
+        Object* o = find_object_by_address(world_, v[0].get<std::string>());
+        if (!o) return {false, compact(v[1]), "no object " + v[0].get<std::string>() + " (destroyed?)"};
+        const bool rotation = e.kind == "rotation";
+        Vec3 p = e.kind == "position" ? o->transform().position()
+                 : rotation           ? o->transform().euler_angles()
+                                      : o->transform().local_position();
+        const Json& want = v[1];
+        if (!want.is_array() || want.size() != 3) throw BadScenario{"positions are [x, y, z] (null skips one)"};
+        bool ok = true;
+        for (int i = 0; i < 3; ++i) {
+            const Json& w = want[static_cast<std::size_t>(i)];
+            if (w.is_null()) continue;
+            double d = std::fabs(p[i] - w.get<double>());
+            // Angles: 359.9 and 0.1 are 0.2 apart.
+            if (rotation) d = std::fmin(d, std::fabs(d - 360.0));
+            ok = ok && d <= e.tol;
         }
-        if (kind == "position" || kind == "local_position" || kind == "rotation") {
-            pair(2);
-            Object* o = find_object_by_address(world_, v[0].get<std::string>());
-            if (!o) return {false, compact(v[1]), "no object " + v[0].get<std::string>() + " (destroyed?)"};
-            Vec3 p = kind == "position" ? o->transform().position()
-                     : kind == "local_position" ? o->transform().local_position()
-                                                : o->transform().euler_angles();
-            const Json& want = v[1];
-            if (!want.is_array() || want.size() != 3) throw BadScenario{"positions are [x, y, z] (null skips one)"};
-            bool ok = true;
-            for (int i = 0; i < 3; ++i) {
-                if (want[static_cast<std::size_t>(i)].is_null()) continue;
-                double w = want[static_cast<std::size_t>(i)].get<double>();
-                double d = std::fabs(p[i] - w);
-                if (kind == "rotation") d = std::fmin(d, std::fabs(d - 360.0));
-                ok = ok && d <= tol;
-            }
-            return {ok, compact(want) + " within " + std::to_string(tol), Value::vector(p).to_string()};
-        }
-        if (kind == "field") {
-            pair(3);
-            Component& c = component_at(v[0].get<std::string>());
-            const FieldInfo& f = field_of(c, v[1]);
-            Value actual = f.get(c.type().self(&c));
-            Value want = field_value(c, f, v[2]);
-            return {values_match(actual, want, tol), want.to_string(), actual.to_string()};
-        }
-        if (kind == "active" || kind == "exists") {
-            pair(2);
-            Object* o = find_object_by_address(world_, v[0].get<std::string>());
-            bool actual = kind == "active" ? (o && o->active_in_hierarchy()) : o != nullptr;
-            bool want = v[1].get<bool>();
-            return {actual == want, want ? "true" : "false", actual ? "true" : "false"};
-        }
-        if (kind == "enabled") {
-            pair(2);
-            Component& c = component_at(v[0].get<std::string>());
-            bool want = v[1].get<bool>();
-            return {c.enabled() == want, want ? "true" : "false", c.enabled() ? "true" : "false"};
-        }
-        if (kind == "log" || kind == "no_log") {
-            bool fragment = v.is_object() && v.contains("contains");
-            std::string text = fragment ? v["contains"].get<std::string>() : v.is_string() ? v.get<std::string>() : "";
-            if (text.empty()) throw BadScenario{"\"" + kind + "\" takes a line or {\"contains\": text}"};
-            const auto& lines = capture_->lines();
-            bool found = false;
-            for (std::size_t i = log_mark_; i < lines.size() && !found; ++i)
-                found = fragment ? lines[i].text.find(text) != std::string::npos : lines[i].text == text;
-            if (consume_log) log_mark_ = lines.size();
-            bool want = kind == "log";
-            return {found == want, (want ? "a line " : "no line ") + std::string(fragment ? "containing " : "") + "\"" + text + "\"",
-                    found ? "it was logged" : "not logged since the previous log expectation"};
-        }
-        if (kind == "pref") {
-            pair(2);
-            std::string key = v[0].get<std::string>();
-            auto entry = prefs().find_entry(key);
-            if (!entry) return {false, compact(v[1]), "no key \"" + key + "\""};
-            std::string actual = format_prefs_value(*entry);
-            const Json& want = v[1];
-            bool ok = false;
-            if (want.is_string()) ok = actual == want.get<std::string>();
-            else if (want.is_number()) ok = near(std::stod(actual), want.get<double>(), tol);
-            return {ok, compact(want), actual};
-        }
-        if (kind == "scene") {
-            const auto& name = world_.system<SceneManager>().active_scene_name();
-            return {name == v.get<std::string>(), "\"" + v.get<std::string>() + "\"", "\"" + name + "\""};
-        }
-        if (kind == "time_scale") {
-            double actual = world_.time().time_scale;
-            return {near(actual, v.get<double>(), tol), compact(v), std::to_string(actual)};
-        }
-        throw BadScenario{"unknown expectation \"" + kind + "\""};
+        return {ok, compact(want) + " within " + std::to_string(e.tol), Value::vector(p).to_string()};
+    }
+
+    Check expect_field(const Expectation& e) {
+        e.need_list(3);
+        Component& c = component_at(e.v[0].get<std::string>());
+        const FieldInfo& f = field_of(c, e.v[1]);
+        Value actual = f.get(c.type().self(&c));
+        Value want = field_value(c, f, e.v[2]);
+        return {values_match(actual, want, e.tol), want.to_string(), actual.to_string()};
+    }
+
+    Check expect_active(const Expectation& e) {
+        e.need_list(2);
+        Object* o = find_object_by_address(world_, e.v[0].get<std::string>());
+        bool actual = e.kind == "active" ? (o && o->active_in_hierarchy()) : o != nullptr;
+        bool want = e.v[1].get<bool>();
+        return {actual == want, want ? "true" : "false", actual ? "true" : "false"};
+    }
+
+    Check expect_enabled(const Expectation& e) {
+        e.need_list(2);
+        Component& c = component_at(e.v[0].get<std::string>());
+        bool want = e.v[1].get<bool>();
+        return {c.enabled() == want, want ? "true" : "false", c.enabled() ? "true" : "false"};
+    }
+
+    Check expect_log(const Expectation& e) {
+        const Json& v = e.v;
+        bool fragment = v.is_object() && v.contains("contains");
+        std::string text = fragment ? v["contains"].get<std::string>() : v.is_string() ? v.get<std::string>() : "";
+        if (text.empty()) throw BadScenario{"\"" + e.kind + "\" takes a line or {\"contains\": text}"};
+        const auto& lines = capture_->lines();
+        bool found = false;
+        for (std::size_t i = log_mark_; i < lines.size() && !found; ++i)
+            found = fragment ? lines[i].text.find(text) != std::string::npos : lines[i].text == text;
+        if (e.consume_log) log_mark_ = lines.size();
+        bool want = e.kind == "log";
+        return {found == want, (want ? "a line " : "no line ") + std::string(fragment ? "containing " : "") + "\"" + text + "\"",
+                found ? "it was logged" : "not logged since the previous log expectation"};
+    }
+
+    Check expect_pref(const Expectation& e) {
+        e.need_list(2);
+        std::string key = e.v[0].get<std::string>();
+        auto entry = prefs().find_entry(key);
+        if (!entry) return {false, compact(e.v[1]), "no key \"" + key + "\""};
+        std::string actual = format_prefs_value(*entry);
+        const Json& want = e.v[1];
+        bool ok = false;
+        if (want.is_string()) ok = actual == want.get<std::string>();
+        else if (want.is_number()) ok = entry->type != PrefsType::String && near(std::stod(actual), want.get<double>(), e.tol);
+        return {ok, compact(want), actual};
+    }
+
+    Check expect_scene(const Expectation& e) {
+        const auto& name = world_.system<SceneManager>().active_scene_name();
+        return {name == e.v.get<std::string>(), "\"" + e.v.get<std::string>() + "\"", "\"" + name + "\""};
+    }
+
+    Check expect_time_scale(const Expectation& e) {
+        double actual = world_.time().time_scale;
+        return {near(actual, e.v.get<double>(), e.tol), compact(e.v), std::to_string(actual)};
     }
 
     const ScenarioOptions& options_;

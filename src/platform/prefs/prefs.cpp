@@ -37,17 +37,32 @@ std::string format_prefs_value(const PrefsEntry& entry) {
 bool PrefsStore::open(const std::string& path, BrokenPrefsFile on_broken) {
     values_.clear();
     path_ = path;
+    target_ = path.empty() ? std::string() : resolve_links(path);
     last_error_.clear();
     dirty_ = false;
     write_blocked_ = false;
     swept_temp_files_ = false;
+    locked_out_ = false;
+    lock_.reset();
     if (path.empty()) return true;
 
+    // The game holds the lock from its first read; a tool that only reads
+    // does not need it (it takes it before its first write).
+    if (on_broken == BrokenPrefsFile::MoveAside && !take_lock()) log_message(last_error_);
+
     std::string bytes, problem;
-    ReadStatus status = read_whole_file(path, bytes, problem);
+    ReadStatus status = read_whole_file(target_, bytes, problem);
     if (status == ReadStatus::Missing) return true;
     std::vector<PrefsEntry> entries;
-    if (status == ReadStatus::Ok && decode_prefs_file(bytes, entries, problem)) {
+    bool decoded = false;
+    if (status == ReadStatus::Ok) {
+        try {
+            decoded = decode_prefs_file(bytes, entries, problem);
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+    }
+    if (decoded) {
         values_.reserve(entries.size());
         for (PrefsEntry& e : entries) {
             switch (e.type) {
@@ -58,6 +73,7 @@ bool PrefsStore::open(const std::string& path, BrokenPrefsFile on_broken) {
                     break;
             }
         }
+        if (locked_out_) last_error_.clear();  // said once in the log; reads work
         return true;
     }
 
@@ -67,7 +83,10 @@ bool PrefsStore::open(const std::string& path, BrokenPrefsFile on_broken) {
     last_error_ = "preferences file " + path + ": " + problem;
     if (on_broken == BrokenPrefsFile::LeaveInPlace) return false;
     std::string moved_to, move_problem;
-    if (status != ReadStatus::NotAFile && move_aside(path, moved_to, move_problem)) {
+    if (locked_out_) {
+        // The other program may be about to save over it; it is its file to move.
+        last_error_ += "; another program has it open, so it is left as it is";
+    } else if (status != ReadStatus::NotAFile && move_aside(target_, moved_to, move_problem)) {
         write_blocked_ = false;
         last_error_ += "; moved it aside to " + moved_to + " and started with empty preferences";
     } else {
@@ -76,6 +95,22 @@ bool PrefsStore::open(const std::string& path, BrokenPrefsFile on_broken) {
                        "), so it is kept and preferences will not be saved in this run";
     }
     log_error(last_error_);
+    return false;
+}
+
+bool PrefsStore::take_lock() {
+    if (lock_ || locked_out_) return !locked_out_;
+    std::string problem;
+    switch (take_store_lock(target_, lock_, problem)) {
+        case LockResult::Taken: return true;
+        // Without a lock file (a read-only folder) saving fails on its own
+        // anyway; the store behaves as it did before locks existed.
+        case LockResult::Unavailable: return true;
+        case LockResult::HeldElsewhere: break;
+    }
+    locked_out_ = true;
+    last_error_ = "preferences file " + path_ + ": another program is using it (" + problem +
+                  "); reading it, but nothing will be saved in this run";
     return false;
 }
 
@@ -184,6 +219,10 @@ bool PrefsStore::flush() {
         dirty_ = false;
         return true;
     }
+    if (locked_out_ || !take_lock()) {
+        last_error_ = "preferences file " + path_ + ": not saved, because another program is using it";
+        return false;  // said once when the lock was found held
+    }
     if (write_blocked_) {
         last_error_ = "preferences file " + path_ +
                       ": not saved, because the file there could not be read and was kept as it is";
@@ -192,10 +231,10 @@ bool PrefsStore::flush() {
     }
     if (!swept_temp_files_) {
         swept_temp_files_ = true;
-        remove_stale_temp_files(path_);
+        remove_stale_temp_files(target_);
     }
     std::string problem;
-    if (!write_file_atomically(path_, encode_prefs_file(entries()), problem)) {
+    if (!write_file_atomically(target_, encode_prefs_file(entries()), problem)) {
         last_error_ = "preferences file " + path_ + ": not saved: " + problem +
                       "; the values stay in memory and the next flush tries again";
         log_error(last_error_);
@@ -275,7 +314,8 @@ std::string default_prefs_path() {
 
 bool flush_prefs_on_exit() {
     GlobalPrefs& g = global_prefs();
-    if (!g.opened || !g.store.dirty()) return true;
+    // A second copy of the game said at start that it would not save.
+    if (!g.opened || !g.store.dirty() || g.store.locked_out()) return true;
     return g.store.flush();
 }
 

@@ -16,6 +16,13 @@
 //    one error names the file and the problem, and the store starts empty.
 //    Saved progress is never silently overwritten: if the move fails, the store
 //    refuses to flush over the file.
+//  - Saving through a symbolic link replaces the file the link names (the
+//    temporary file is made beside that file), so the link stays a link.
+//  - One program at a time writes a file: a store takes an advisory lock
+//    (flock on <file>.lock beside it) for as long as it has the file open.
+//    The game takes it on open; `afus prefs` only when it writes. A store that
+//    finds the lock held says so in one log line, reads the file as usual and
+//    never touches it (flush refuses; the values stay in memory).
 //  - Nothing flushes behind the game's back: the destructor does NOT flush. The
 //    application calls flush_prefs_on_exit() when it ends in order.
 //  - Main thread only.
@@ -30,6 +37,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +46,10 @@
 #include <vector>
 
 namespace afus {
+
+namespace prefs_detail {
+struct StoreLock;
+}
 
 // ---------------------------------------------------------------- value types
 enum class PrefsType { Int, Float, String };
@@ -82,6 +94,8 @@ public:
 
     const std::string& path() const { return path_; }
     bool in_memory() const { return path_.empty(); }
+    // Another program holds the file's lock: reads work, nothing is saved.
+    bool locked_out() const { return locked_out_; }
     // Why the last open or flush failed; empty after a success.
     const std::string& last_error() const { return last_error_; }
 
@@ -127,6 +141,8 @@ private:
     };
 
     bool store_value(std::string_view key, Value value);
+    // False when another program holds the lock (last_error_ says so).
+    bool take_lock();
 
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     std::string path_;
@@ -135,6 +151,10 @@ private:
     // Set when the file at path_ exists but was not read: writing would lose it.
     bool write_blocked_ = false;
     bool swept_temp_files_ = false;
+    // path_ with its symbolic links followed: the file that is read and replaced.
+    std::string target_;
+    std::shared_ptr<prefs_detail::StoreLock> lock_;
+    bool locked_out_ = false;
 };
 
 // ---------------------------------------------------------------- process-wide store

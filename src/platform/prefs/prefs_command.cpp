@@ -3,6 +3,8 @@
 // The command only ever changes the file through a normal flush, and a file it
 // cannot read is reported and left exactly as it is (the game moves such files
 // aside; a tool someone runs to look at a problem should not).
+#include <unistd.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -116,6 +118,10 @@ int run_prefs_command(const std::vector<std::string>& args, std::ostream& out, s
     }
 
     if (command == "list") {
+        // Said on the error stream so the listing itself stays machine-readable.
+        if (store.keys().empty())
+            err << "afus prefs: no saved preferences in " << path
+                << (::access(path.c_str(), F_OK) == 0 ? "" : " (the file does not exist yet)") << "\n";
         for (const PrefsEntry& e : store.entries())
             out << e.key << '\t' << prefs_type_name(e.type) << '\t' << format_prefs_value(e) << '\n';
         return 0;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +14,11 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/content.h"
 #include "platform/prefs/prefs_local.h"
 
 namespace afus::prefs_detail {
@@ -182,7 +185,9 @@ bool decode_prefs_file(std::string_view text, std::vector<PrefsEntry>& entries, 
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Every refusal of the library counts, not only syntax errors: a number
+        // past the double range ("1e999") is an out_of_range exception.
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         std::string what = e.what();
         auto close = what.find("] ");
@@ -286,33 +291,101 @@ bool exists(const std::string& path) {
 
 ReadStatus read_whole_file(const std::string& path, std::string& bytes, std::string& problem) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
         problem = "cannot open: " + errno_text(errno);
         return ReadStatus::Unreadable;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        problem = "not a regular file";
+    if (!S_ISREG(st.st_mode)) {
+        problem = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "not a regular file";
         return ReadStatus::NotAFile;
     }
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            problem = "cannot read: " + errno_text(errno);
-            ::close(fd);
-            return ReadStatus::Unreadable;
-        }
-        bytes.append(buf, static_cast<std::size_t>(n));
+    // The type is checked again on the opened file: something may have been
+    // swapped in since the stat.
+    FileText file = read_data_file(path);
+    if (!file.text) {
+        problem = file.error;
+        return file.error == "not a regular file" ? ReadStatus::NotAFile : ReadStatus::Unreadable;
     }
-    ::close(fd);
+    bytes = std::move(*file.text);
     return ReadStatus::Ok;
+}
+
+std::string resolve_links(const std::string& path) {
+    std::string current = path;
+    // The kernel gives up after 40 links too; a loop is left as it is and fails
+    // on open with its own error.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        char target[4096];
+        ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (n <= 0) return current;
+        std::string next(target, static_cast<std::size_t>(n));
+        current = next[0] == '/' ? next : folder_of(current) + "/" + next;
+    }
+    return current;
+}
+
+// ---------------------------------------------------------------- the lock
+struct StoreLock {
+    int fd = -1;
+    std::string file;
+    ~StoreLock() {
+        // Closing the last descriptor of the open file drops the flock.
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+namespace {
+
+// Stores of this process share one lock per file: flock conflicts between two
+// descriptors even inside one process, and a tool that reopens the store to
+// check it must not lock itself out.
+std::map<std::string, std::weak_ptr<StoreLock>>& live_locks() {
+    static std::map<std::string, std::weak_ptr<StoreLock>> locks;
+    return locks;
+}
+
+}  // namespace
+
+LockResult take_store_lock(const std::string& file, std::shared_ptr<StoreLock>& lock, std::string& problem) {
+    const std::string lock_path = file + ".lock";
+    auto& locks = live_locks();
+    if (auto it = locks.find(lock_path); it != locks.end()) {
+        if (std::shared_ptr<StoreLock> held = it->second.lock()) {
+            lock = std::move(held);
+            return LockResult::Taken;
+        }
+        locks.erase(it);
+    }
+    std::string folder_problem;
+    if (!make_folders(folder_of(lock_path), folder_problem)) {
+        problem = folder_problem;
+        return LockResult::Unavailable;
+    }
+    int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        problem = "cannot create " + lock_path + ": " + errno_text(errno);
+        return LockResult::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            problem = lock_path + " is held by another program";
+            return LockResult::HeldElsewhere;
+        }
+        problem = "cannot lock " + lock_path + ": " + errno_text(error);
+        return LockResult::Unavailable;
+    }
+    auto taken = std::make_shared<StoreLock>();
+    taken->fd = fd;
+    taken->file = file;
+    locks[lock_path] = taken;
+    lock = std::move(taken);
+    return LockResult::Taken;
 }
 
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string& problem) {

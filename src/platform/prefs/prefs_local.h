@@ -1,6 +1,7 @@
 // Private to the prefs module: the file format and the file system steps.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,23 @@ bool decode_prefs_file(std::string_view text, std::vector<PrefsEntry>& entries, 
 
 // ---------------------------------------------------------------- file system
 enum class ReadStatus { Ok, Missing, Unreadable, NotAFile };
+// Only a regular file of bounded size is read (read_data_file), so a FIFO or a
+// device at the path cannot hang the game or fill its memory.
 ReadStatus read_whole_file(const std::string& path, std::string& bytes, std::string& problem);
+
+// The file a path finally names once symbolic links are followed (the link's
+// target may not exist yet). Saving replaces this file, not the link, so a
+// store kept elsewhere through a link gets the new values.
+std::string resolve_links(const std::string& path);
+
+// The advisory lock of one store file: flock on `<file>.lock` beside it, held
+// while any store of this process has the file open (stores of one process
+// share it; another program is kept out).
+struct StoreLock;
+enum class LockResult { Taken, HeldElsewhere, Unavailable };
+// `file` is the resolved store path. Unavailable: no lock file could be made
+// (a read-only folder); the store then works as before, without a lock.
+LockResult take_store_lock(const std::string& file, std::shared_ptr<StoreLock>& lock, std::string& problem);
 
 // Temporary file beside `path` (mode 0600), flushed to disk, renamed over
 // `path`, then the folder is flushed too. Creates missing folders with 0700.

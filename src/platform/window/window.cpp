@@ -10,7 +10,14 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
 #include "platform/window/frame_pacing.h"
@@ -56,6 +63,32 @@ constexpr ContextVersion kContextVersions[] = {
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"},
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only. The leak checker runs at exit, after SDL has
+// unloaded the GL driver, and a stack through an unloaded library cannot be
+// named: the driver's own leaks (tools/lsan.supp) would look like ours.
+// Keeping its libraries mapped until exit lets the suppressions match.
+void keep_gl_driver_mapped() {
+    static constexpr std::string_view kDriverParts[] = {"_dri.so", "libgallium", "libLLVM",  "libglapi",
+                                                        "libEGL",  "libGLX",     "libGL.so", "libGLdispatch",
+                                                        "libgbm",  "libdrm"};
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) -> int {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view part : kDriverParts)
+                if (name.find(part) != std::string_view::npos) {
+                    static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+                    break;
+                }
+            return 0;
+        },
+        &names);
+    // Outside the iteration: dlopen takes the loader's locks itself.
+    for (const std::string& name : names) ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
+
 std::string sdl_error() {
     const char* e = SDL_GetError();
     return e && *e ? e : "no reason given";
@@ -72,6 +105,16 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowSettings&
 
     const char* chosen_driver = std::getenv("SDL_VIDEODRIVER");
     const bool force_offscreen = settings.offscreen && !(chosen_driver && *chosen_driver);
+    // Without a display session SDL would probe Wayland last, and its client
+    // library prints "XDG_RUNTIME_DIR is invalid" on its own; say it in our line.
+    auto env_set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!settings.offscreen && !env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
+        error = "no display: neither $DISPLAY nor $WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     if (force_offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     const int video = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // Only this window asked for it; a later one in the same process picks its own driver.
@@ -128,6 +171,9 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowSettings&
         return nullptr;  // the destructor gives the subsystems back
     }
     SDL_GL_MakeCurrent(s.window, s.context);
+#if defined(__SANITIZE_ADDRESS__)
+    keep_gl_driver_mapped();
+#endif
     w->fullscreen_ = settings.fullscreen;
 
     RenderSystem& render = world.system<RenderSystem>();
@@ -205,9 +251,9 @@ bool GameWindow::run_frame_fixed(float dt) {
     return !world_.quit_requested() && !state_->closed;
 }
 
-void GameWindow::run() {
-    while (run_frame()) {
-    }
+void GameWindow::run(int max_frames) {
+    for (int frame = 0; max_frames < 0 || frame < max_frames; ++frame)
+        if (!run_frame()) break;
 }
 
 void GameWindow::apply_pacing() {
@@ -230,10 +276,9 @@ RenderSize GameWindow::drawable_size() const {
 }
 
 void GameWindow::set_fullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(state_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log_warning(std::string("window: fullscreen could not be ") + (on ? "entered" : "left") + ": " + sdl_error());
-        return;
-    }
+    // The window stays as it was; the game goes on.
+    AFUS_FAIL_SOFT(SDL_SetWindowFullscreen(state_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0,
+                   std::string("fullscreen could not be ") + (on ? "entered" : "left") + ": " + sdl_error());
     fullscreen_ = on;
 }
 
@@ -252,123 +297,157 @@ void GameWindow::rumble(float low_frequency, float high_frequency, int milliseco
 }
 
 // ---------------------------------------------------------------- events
+// One small handler per kind of event; handle_event only routes.
 
-void GameWindow::handle_event(const void* sdl_event) {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(sdl_event);
-    State& s = *state_;
+Vec2 GameWindow::window_to_pixels(int x, int y) const {
     // Window units to pixels, y from the bottom as the input module counts it.
     int window_w = 1, window_h = 1;
-    SDL_GetWindowSize(s.window, &window_w, &window_h);
+    SDL_GetWindowSize(state_->window, &window_w, &window_h);
     const RenderSize pixels = drawable_size();
     const float scale_x = static_cast<float>(pixels.width) / static_cast<float>(std::max(window_w, 1));
     const float scale_y = static_cast<float>(pixels.height) / static_cast<float>(std::max(window_h, 1));
-    [[maybe_unused]] auto to_pixels = [&](int x, int y) {
-        return Vec2{static_cast<float>(x) * scale_x, static_cast<float>(pixels.height) - 1 - static_cast<float>(y) * scale_y};
-    };
-#if AFUS_WINDOW_HAS_INPUT
-    InputSystem& input = world_.system<InputSystem>();
-#endif
+    return Vec2{static_cast<float>(x) * scale_x, static_cast<float>(pixels.height) - 1 - static_cast<float>(y) * scale_y};
+}
 
+void GameWindow::handle_event(const void* sdl_event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdl_event);
     switch (e.type) {
-        case SDL_QUIT:
-            s.closed = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                focused_ = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-#if AFUS_WINDOW_HAS_AUDIO
-                if (s.settings.audio) s.settings.audio->set_focus(focused_);
-#endif
-#if AFUS_WINDOW_HAS_INPUT
-                // Keys let go while another window had the focus never arrive as releases.
-                if (!focused_) input.release_all();
-#endif
-                if (s.settings.on_focus_changed) s.settings.on_focus_changed(focused_);
-            }
-            break;
+        case SDL_QUIT: state_->closed = true; break;
+        case SDL_WINDOWEVENT: on_window_event(&e); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) break;
-            const bool down = e.type == SDL_KEYDOWN;
-            const SDL_Scancode code = e.key.keysym.scancode;
-            const bool alt_enter = code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
-            if (down && (code == SDL_SCANCODE_F11 || alt_enter)) set_fullscreen(!fullscreen_);
-            if (alt_enter) break;  // the switch, not a Return for the game
-#if AFUS_WINDOW_HAS_INPUT
-            if (auto name = key_name_for_scancode(code)) input.feed_key(*name, down);
-#endif
-            break;
-        }
-#if AFUS_WINDOW_HAS_INPUT
+        case SDL_KEYUP: on_key(&e); break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            // Touches also arrive as mouse events; the finger events carry them.
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            const int button = mouse_button_number(e.button.button);
-            if (button >= 0) input.feed_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN, to_pixels(e.button.x, e.button.y));
-            break;
-        }
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) input.feed_pointer_move(to_pixels(e.motion.x, e.motion.y));
-            break;
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: on_mouse(&e); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            auto it = s.fingers.find(e.tfinger.fingerId);
-            if (it == s.fingers.end()) {
-                if (e.type != SDL_FINGERDOWN) break;  // a finger that came down before the window saw it
-                int id = 0;
-                while (std::any_of(s.fingers.begin(), s.fingers.end(), [&](const auto& f) { return f.second == id; })) ++id;
-                it = s.fingers.emplace(e.tfinger.fingerId, id).first;
-            }
-            const Vec2 at{e.tfinger.x * static_cast<float>(pixels.width), (1 - e.tfinger.y) * static_cast<float>(pixels.height)};
-            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                              : TouchPhase::Moved;
-            input.feed_touch(it->second, phase, at);
-            if (e.type == SDL_FINGERUP) s.fingers.erase(it);
-            break;
-        }
+        case SDL_FINGERUP: on_finger(&e); break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const int number = gamepad_button_number(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-            if (number >= 0) input.feed_gamepad_button(number, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-            // SDL's sticks count y downwards; ours count it up.
-            switch (e.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_LEFTX: input.feed_gamepad_axis(GamepadAxis::LeftX, v); break;
-                case SDL_CONTROLLER_AXIS_LEFTY: input.feed_gamepad_axis(GamepadAxis::LeftY, -v); break;
-                case SDL_CONTROLLER_AXIS_RIGHTX: input.feed_gamepad_axis(GamepadAxis::RightX, v); break;
-                case SDL_CONTROLLER_AXIS_RIGHTY: input.feed_gamepad_axis(GamepadAxis::RightY, -v); break;
-                case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.feed_gamepad_axis(GamepadAxis::LeftTrigger, std::max(v, 0.0f)); break;
-                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.feed_gamepad_axis(GamepadAxis::RightTrigger, std::max(v, 0.0f)); break;
-                default: break;
-            }
-            break;
-        }
-#endif
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: on_controller_input(&e); break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
-                SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-                if (!s.controllers.emplace(id, c).second) SDL_GameControllerClose(c);  // already open
-                else log_message(std::string("window: game controller connected: ") + SDL_GameControllerName(c));
-            }
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = s.controllers.find(e.cdevice.which); it != s.controllers.end()) {
-                SDL_GameControllerClose(it->second);
-                s.controllers.erase(it);
-#if AFUS_WINDOW_HAS_INPUT
-                input.release_all();
-#endif
-            }
-            break;
-        default:
-            break;
+        case SDL_CONTROLLERDEVICEREMOVED: on_controller_device(&e); break;
+        default: break;
     }
+}
+
+void GameWindow::on_window_event(const void* sdl_event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdl_event);
+    if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED) return;
+    focused_ = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+#if AFUS_WINDOW_HAS_AUDIO
+    if (state_->settings.audio) state_->settings.audio->set_focus(focused_);
+#endif
+#if AFUS_WINDOW_HAS_INPUT
+    // Keys let go while another window had the focus never arrive as releases.
+    if (!focused_) world_.system<InputSystem>().release_all();
+#endif
+    if (state_->settings.on_focus_changed) state_->settings.on_focus_changed(focused_);
+}
+
+void GameWindow::on_key(const void* sdl_event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdl_event);
+    if (e.key.repeat) return;
+    const bool down = e.type == SDL_KEYDOWN;
+    const SDL_Scancode code = e.key.keysym.scancode;
+    const bool alt_enter = code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
+    // Ctrl+Q quits like closing the window. Escape stays a game key ("Cancel":
+    // menus go back with it, as phones do with their back button).
+    if (down && code == SDL_SCANCODE_Q && (e.key.keysym.mod & KMOD_CTRL)) {
+        state_->closed = true;
+        return;
+    }
+    if (down && (code == SDL_SCANCODE_F11 || alt_enter)) set_fullscreen(!fullscreen_);
+    if (alt_enter) return;  // the switch, not a Return for the game
+#if AFUS_WINDOW_HAS_INPUT
+    if (auto name = key_name_for_scancode(code)) world_.system<InputSystem>().feed_key(*name, down);
+#endif
+}
+
+void GameWindow::on_mouse(const void* sdl_event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdl_event);
+#if AFUS_WINDOW_HAS_INPUT
+    InputSystem& input = world_.system<InputSystem>();
+    // Touches also arrive as mouse events; the finger events carry them.
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID) input.feed_pointer_move(window_to_pixels(e.motion.x, e.motion.y));
+        return;
+    }
+    if (e.button.which == SDL_TOUCH_MOUSEID) return;
+    const int button = mouse_button_number(e.button.button);
+    if (button >= 0)
+        input.feed_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN, window_to_pixels(e.button.x, e.button.y));
+#else
+    static_cast<void>(e);
+#endif
+}
+
+void GameWindow::on_finger(const void* sdl_event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdl_event);
+#if AFUS_WINDOW_HAS_INPUT
+    State& s = *state_;
+    auto it = s.fingers.find(e.tfinger.fingerId);
+    if (it == s.fingers.end()) {
+        if (e.type != SDL_FINGERDOWN) return;  // a finger that came down before the window saw it
+        int id = 0;
+        while (std::any_of(s.fingers.begin(), s.fingers.end(), [&](const auto& f) { return f.second == id; })) ++id;
+        it = s.fingers.emplace(e.tfinger.fingerId, id).first;
+    }
+    const RenderSize pixels = drawable_size();
+    const Vec2 at{e.tfinger.x * static_cast<float>(pixels.width), (1 - e.tfinger.y) * static_cast<float>(pixels.height)};
+    const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                             : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                      : TouchPhase::Moved;
+    world_.system<InputSystem>().feed_touch(it->second, phase, at);
+    if (e.type == SDL_FINGERUP) s.fingers.erase(it);
+#else
+    static_cast<void>(e);
+#endif
+}
+
+void GameWindow::on_controller_input(const void* sdl_event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdl_event);
+#if AFUS_WINDOW_HAS_INPUT
+    InputSystem& input = world_.system<InputSystem>();
+    if (e.type != SDL_CONTROLLERAXISMOTION) {
+        const int number = gamepad_button_number(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (number >= 0) input.feed_gamepad_button(number, e.type == SDL_CONTROLLERBUTTONDOWN);
+        return;
+    }
+    const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+    // SDL's sticks count y downwards; ours count it up.
+    switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: input.feed_gamepad_axis(GamepadAxis::LeftX, v); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: input.feed_gamepad_axis(GamepadAxis::LeftY, -v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: input.feed_gamepad_axis(GamepadAxis::RightX, v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: input.feed_gamepad_axis(GamepadAxis::RightY, -v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.feed_gamepad_axis(GamepadAxis::LeftTrigger, std::max(v, 0.0f)); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.feed_gamepad_axis(GamepadAxis::RightTrigger, std::max(v, 0.0f)); break;
+        default: break;
+    }
+#else
+    static_cast<void>(e);
+#endif
+}
+
+void GameWindow::on_controller_device(const void* sdl_event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdl_event);
+    State& s = *state_;
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+        if (!c) return;
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (!s.controllers.emplace(id, c).second) SDL_GameControllerClose(c);  // already open
+        else log_message(std::string("window: game controller connected: ") + SDL_GameControllerName(c));
+        return;
+    }
+    auto it = s.controllers.find(e.cdevice.which);
+    if (it == s.controllers.end()) return;
+    SDL_GameControllerClose(it->second);
+    s.controllers.erase(it);
+#if AFUS_WINDOW_HAS_INPUT
+    world_.system<InputSystem>().release_all();
+#endif
 }
 
 // ---------------------------------------------------------------- screenshots

@@ -5,7 +5,8 @@
 // controllers; fed to the input module for the next sampling), the world
 // steps with the real frame time, the picture is presented, and the frame is
 // paced by Time::vsync_count and Time::target_frame_rate (frame_pacing.h).
-// F11 and Alt+Enter switch fullscreen. The window's drawable size in pixels
+// F11 and Alt+Enter switch fullscreen; Ctrl+Q or closing the window ends
+// run(). The window's drawable size in pixels
 // is the renderer's output and the interface's screen size (high-DPI aware).
 // Losing the focus pauses audio output and releases every held input.
 //
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/math.h"
 #include "platform/core/world.h"
 #include "platform/render/render_quality.h"
 
@@ -61,8 +63,8 @@ public:
     bool run_frame();
     // One frame with a fixed frame time and no waiting (deterministic runs).
     bool run_frame_fixed(float dt);
-    // Frames until closed or quit.
-    void run();
+    // Frames until closed or quit, or at most `max_frames` when not negative.
+    void run(int max_frames = -1);
 
     // The three parts of a frame, for callers that read the picture before
     // it is presented.
@@ -87,7 +89,15 @@ public:
 private:
     struct State;
     explicit GameWindow(World& world);
+    // Event handlers take SDL_Event pointers: SDL stays out of this header.
     void handle_event(const void* sdl_event);
+    void on_window_event(const void* sdl_event);
+    void on_key(const void* sdl_event);
+    void on_mouse(const void* sdl_event);
+    void on_finger(const void* sdl_event);
+    void on_controller_input(const void* sdl_event);
+    void on_controller_device(const void* sdl_event);
+    Vec2 window_to_pixels(int x, int y) const;
     void apply_pacing();
 
     World& world_;

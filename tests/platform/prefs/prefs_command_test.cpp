@@ -10,6 +10,7 @@
 namespace afus {
 namespace {
 
+using prefs_test::LockHeldElsewhere;
 using prefs_test::read_bytes;
 using prefs_test::ScopedEnv;
 using prefs_test::TempFolder;
@@ -156,12 +157,14 @@ TEST_F(PrefsCommand, SetAndDeleteAreSavedExactly) {
 }
 
 TEST_F(PrefsCommand, FileThatCannotBeReadIsReportedAndLeftAlone) {
-    const std::string broken = "{\"version\": 1, \"values\": {\"MyInt\": {\"int\": 3";
-    write_bytes(path, broken);
     const std::vector<std::vector<std::string>> commands = {
         {"list"}, {"get", "MyInt"}, {"set", "MyInt", "int", "1"}, {"delete", "MyInt"}};
+    // Cut short, and a number the JSON library refuses with an exception of its own.
+    for (const std::string broken : {"{\"version\": 1, \"values\": {\"MyInt\": {\"int\": 3",
+                                     "{\"version\": 1, \"values\": {\"MyInt\": {\"float\": 1e999}}}"})
     for (const auto& command : commands) {
-        SCOPED_TRACE(command[0]);
+        SCOPED_TRACE(broken + " " + command[0]);
+        write_bytes(path, broken);
         std::vector<std::string> args = command;
         args.insert(args.begin(), {"--prefs", path});
         Result r = run(args);
@@ -170,7 +173,9 @@ TEST_F(PrefsCommand, FileThatCannotBeReadIsReportedAndLeftAlone) {
         EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("left as it is"), std::string::npos) << r.err;
         EXPECT_EQ(read_bytes(path), broken);
-        EXPECT_TRUE(tmp.names_starting("prefs.json.").empty());
+        // Nothing moved aside and no temporary file; the lock file the
+        // fixture's store left is all there is beside it.
+        EXPECT_EQ(tmp.names_starting("prefs.json."), std::vector<std::string>{"prefs.json.lock"});
     }
 }
 
@@ -181,12 +186,35 @@ TEST_F(PrefsCommand, WithoutPrefsTheDefaultFileIsUsed) {
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out, "3\n");
     }
-    // A missing file is an empty store: list prints nothing, set creates it.
+    // A missing file is an empty store: list prints nothing but says which
+    // file it looked at, set creates it.
     const std::string fresh = tmp.file("new/prefs.json");
     ScopedEnv env("AFUS_PREFS", fresh.c_str());
-    EXPECT_EQ(run({"list"}).out, "");
+    Result empty = run({"list"});
+    EXPECT_EQ(empty.code, 0);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_NE(empty.err.find(fresh), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("does not exist"), std::string::npos) << empty.err;
     EXPECT_EQ(run({"set", "MyInt", "int", "1"}).code, 0);
-    EXPECT_EQ(run({"list"}).out, "MyInt\tint\t1\n");
+    Result listed = run({"list"});
+    EXPECT_EQ(listed.out, "MyInt\tint\t1\n");
+    EXPECT_EQ(listed.err, "");
+}
+
+TEST_F(PrefsCommand, WhileTheGameHoldsTheFileOnlyReadsWork) {
+    LockHeldElsewhere game(path);
+    ASSERT_TRUE(game.held());
+    EXPECT_EQ(run({"--prefs", path, "get", "MyInt"}).out, "3\n");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"set", "MyInt", "int", "1"}, std::vector<std::string>{"delete", "MyInt"}}) {
+        SCOPED_TRACE(command[0]);
+        std::vector<std::string> args = command;
+        args.insert(args.begin(), {"--prefs", path});
+        Result r = run(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("another program"), std::string::npos) << r.err;
+        EXPECT_EQ(read_bytes(path), original);
+    }
 }
 
 }  // namespace

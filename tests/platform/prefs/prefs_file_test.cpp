@@ -1,9 +1,11 @@
 // The store on the device: exact round trips, the documented layout, files that
 // cannot be read, private modes, and flushes that fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <ctime>
@@ -19,6 +21,7 @@ namespace {
 
 using prefs_test::file_mode;
 using prefs_test::float_bits;
+using prefs_test::LockHeldElsewhere;
 using prefs_test::read_bytes;
 using prefs_test::same_entries;
 using prefs_test::TempFolder;
@@ -154,6 +157,9 @@ TEST(PrefsFile, UnreadableFilesAreMovedAsideWithTheirBytesAndLogged) {
         {"int with a point", R"({"version": 1, "values": {"k": {"int": 3.5}}})", "values.\"k\""},
         {"float too big", R"({"version": 1, "values": {"k": {"float": 1e39}}})", "float range"},
         {"bad utf-8", "{\"version\": 1, \"values\": {\"k\": {\"string\": \"\xff\"}}}", "parse error"},
+        // The JSON library throws something other than a parse error for these.
+        {"float past the double range", R"({"version": 1, "values": {"k": {"float": 1e999}}})", "1e999"},
+        {"version past the double range", R"({"version": -1e999, "values": {}})", "1e999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +253,9 @@ TEST(PrefsFile, FileIsPrivateAndMissingFoldersAreCreatedPrivate) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(tmp.file("data/afus")))
         names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", "prefs.json.lock"}));
+    EXPECT_EQ(file_mode(path + ".lock"), 0600u);
 }
 
 TEST(PrefsFile, FailedFlushKeepsTheValuesAndTheOldFile) {
@@ -329,6 +337,112 @@ TEST(PrefsFile, TemporaryFilesOfKilledWritersAreRemoved) {
     ASSERT_TRUE(store.flush());
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(alive));
+}
+
+TEST(PrefsFile, FifosAndDevicesAreRefusedWithoutWaitingOrReading) {
+    TempFolder tmp;
+    const std::string fifo = tmp.file("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = tmp.file("zero.json");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    // Opening the FIFO for reading would wait for a writer forever, and
+    // /dev/zero never ends: both must come back at once with one error line.
+    for (const std::string& path : {fifo, zero}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        PrefsStore game;
+        EXPECT_FALSE(game.open(path));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find("not a regular file"), std::string::npos) << log.lines()[0].text;
+        game.set_int("MyInt", 1);
+        EXPECT_FALSE(game.flush());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(zero));
+}
+
+TEST(PrefsFile, SavingThroughASymlinkWritesTheLinkedFile) {
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.file("real"));
+    std::filesystem::create_directory(tmp.file("links"));
+    const std::string target = tmp.file("real/prefs.json");
+    const std::string link = tmp.file("links/prefs.json");
+    {
+        PrefsStore first;
+        ASSERT_TRUE(first.open(target));
+        first.set_int("MyInt", 1);
+        ASSERT_TRUE(first.flush());
+    }
+    // A relative link, as dotfile managers make them.
+    std::filesystem::create_symlink("../real/prefs.json", link);
+
+    PrefsStore store;
+    ASSERT_TRUE(store.open(link));
+    EXPECT_EQ(store.get_int("MyInt", 0), 1);
+    store.set_int("MyInt", 2);
+    ASSERT_TRUE(store.flush());
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(file_mode(target), 0600u);
+    PrefsStore reread;
+    ASSERT_TRUE(reread.open(target));
+    EXPECT_EQ(reread.get_int("MyInt", 0), 2);
+    // The temporary file and the lock live beside the target, not the link.
+    std::vector<std::string> beside_link;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.file("links")))
+        beside_link.push_back(e.path().filename().string());
+    EXPECT_EQ(beside_link, std::vector<std::string>{"prefs.json"});
+    EXPECT_TRUE(std::filesystem::exists(target + ".lock"));
+}
+
+TEST(PrefsFile, SecondProgramReadsButNeverWrites) {
+    TempFolder tmp;
+    const std::string path = tmp.file("prefs.json");
+    {
+        PrefsStore first;
+        ASSERT_TRUE(first.open(path));
+        first.set_int("MyInt", 1);
+        ASSERT_TRUE(first.flush());
+    }
+    const std::string saved = *read_bytes(path);
+    {
+        LockHeldElsewhere other(path);
+        ASSERT_TRUE(other.held());
+        LogCapture log;
+        PrefsStore second;
+        EXPECT_TRUE(second.open(path));
+        EXPECT_TRUE(second.locked_out());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find("another program"), std::string::npos) << log.lines()[0].text;
+        EXPECT_EQ(second.get_int("MyInt", 0), 1);
+        second.set_int("MyInt", 2);
+        EXPECT_EQ(second.get_int("MyInt", 0), 2);  // in memory only
+        EXPECT_FALSE(second.flush());
+        EXPECT_EQ(log.lines().size(), 1u);  // the one line at open is all
+        EXPECT_EQ(read_bytes(path), saved);
+
+        // A broken file is not moved aside under the other program's feet either.
+        write_bytes(path, "{broken");
+        PrefsStore third;
+        EXPECT_FALSE(third.open(path));
+        EXPECT_EQ(read_bytes(path), "{broken");
+        EXPECT_TRUE(tmp.names_starting("prefs.json.broken-").empty());
+        write_bytes(path, saved);
+    }
+    // Two stores of one program share the lock, and it goes with the last one.
+    PrefsStore a, b;
+    ASSERT_TRUE(a.open(path));
+    ASSERT_TRUE(b.open(path));
+    EXPECT_FALSE(a.locked_out());
+    EXPECT_FALSE(b.locked_out());
+    b.set_int("MyInt", 3);
+    EXPECT_TRUE(b.flush());
+    a.open("");
+    b.open("");
+    LockHeldElsewhere after(path);
+    EXPECT_TRUE(after.held());
 }
 
 }  // namespace

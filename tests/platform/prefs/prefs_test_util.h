@@ -2,7 +2,10 @@
 // file reads and writes, and environment variables restored on scope exit.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -105,6 +108,26 @@ public:
 private:
     std::string name_;
     std::optional<std::string> old_;
+};
+
+// Holds the store's lock the way another program would: its own descriptor,
+// which the store's flock conflicts with even inside this process.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const std::string& store_file) {
+        fd_ = ::open((store_file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~LockHeldElsewhere() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
 };
 
 }  // namespace afus::prefs_test
