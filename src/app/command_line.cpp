@@ -40,6 +40,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--content", "a content DIR", &CommandLine::content},
     {"--prefs", "a preferences file PATH", &CommandLine::prefs_path},
     {"--log-file", "a log file PATH", &CommandLine::log_file},
+    {"--ads", "a MODE (fill, no-fill, error, timeout, offline or fail-to-show)", &CommandLine::ads},
 };
 
 std::string lower(std::string_view s) {
@@ -145,6 +146,8 @@ std::string help_text() {
            "  --prefs PATH        the preferences file (default $AFUS_PREFS, else\n"
            "                      $XDG_DATA_HOME/afus/prefs.json, else ~/.local/share/afus/prefs.json)\n"
            "  --log-file PATH     also write the log to PATH\n"
+           "  --ads MODE          how the local ad network answers: fill (default), no-fill, error,\n"
+           "                      timeout, offline or fail-to-show\n"
            "  --help, -h          this text;  --version  the program's version\n"
            "\n"
            "controls (window):\n"

@@ -17,7 +17,7 @@ namespace afus {
 inline constexpr int kMaxFrames = 10'000'000;
 
 struct CommandLine {
-    std::string scene, scenario, dump_scene, screenshot, content, prefs_path, log_file;
+    std::string scene, scenario, dump_scene, screenshot, content, prefs_path, log_file, ads;
     bool headless = false, verbose = false, help = false, version = false;
     std::optional<int> frames;  // --frames N, when given
     float dt = 1.0f / 60.0f;    // --dt S, seconds in (0, 1]

@@ -8,6 +8,7 @@
 #include "app/front_end.h"
 #include "app/registry.h"
 #include "app/scenario.h"
+#include "platform/ads/ads.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
     }
     if (!o.content.empty()) afus::set_content_root(o.content);
     if (!o.log_file.empty() && !afus::set_log_file(o.log_file)) return 2;
+    if (!o.ads.empty() && !afus::set_default_ads_mode(o.ads)) {
+        std::cerr << "afus: --ads takes fill, no-fill, error, timeout, offline or fail-to-show, got \"" << o.ads << "\"\n";
+        return 2;
+    }
 
     afus::register_all_components();
     afus::install_scenario_hooks();

@@ -4,16 +4,21 @@
 #include "app/scenario.h"
 #include "camera/register.h"
 #include "controls/register.h"
+#include "menus/register.h"
 #include "player/register.h"
+#include "platform/ads/ads.h"
 #include "platform/animation/animation.h"
+#include "platform/core/log.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/reachability.h"
 #include "platform/input/input.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "platform/video/video.h"
 
 namespace afus {
 
@@ -25,9 +30,13 @@ void register_all_components() {
     register_physics_components();
     register_animation_components();
     register_render_components();
+    register_navigation_components();
+    register_ads_components();
+    register_video_components();
     register_controls_components();
     register_player_components();
     register_camera_components();
+    register_menus_components();
 }
 
 // Scenarios see a fixed landscape phone-sized screen, so that pointer
@@ -63,6 +72,13 @@ void install_scenario_hooks() {
         input.feed_mouse_button(0, true, c);
         input.feed_mouse_button(0, false, c);
         return {};
+    };
+    h.set_ads = [](World& w, const std::string& mode) {
+        std::string err = set_ads_mode(w, mode);
+        if (!err.empty()) log_error("scenario: " + err);
+    };
+    h.ad = [](World& w, const std::string& action) {
+        return action == "close" ? close_showing_ad(w) : watch_showing_ad(w);
     };
     h.set_reachable = [](World&, bool reachable) {
         set_reachability_override(reachable ? Reachability::ReachableViaLocalAreaNetwork : Reachability::NotReachable);

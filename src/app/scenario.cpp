@@ -166,8 +166,9 @@ private:
         }
         reachable_ = s.value("reachable", true);
         ads_ = s.value("ads", std::string("fill"));
-        if (ads_ != "fill" && ads_ != "no-fill" && ads_ != "error" && ads_ != "offline")
-            throw BadScenario{options_.file + ": \"ads\" must be fill, no-fill, error or offline"};
+        if (ads_ != "fill" && ads_ != "no-fill" && ads_ != "error" && ads_ != "timeout" && ads_ != "offline" &&
+            ads_ != "fail-to-show")
+            throw BadScenario{options_.file + ": \"ads\" must be fill, no-fill, error, timeout, offline or fail-to-show"};
         if (s.contains("seed")) {
             world_.seed_random(static_cast<std::uint32_t>(whole_in(s["seed"], options_.file + ": \"seed\"", 0, UINT32_MAX)));
         }
@@ -285,6 +286,7 @@ private:
             {"pointer_down", &Runner::step_pointer},
             {"pointer_up", &Runner::step_pointer},
             {"click", &Runner::step_click},
+            {"ad", &Runner::step_ad},
             {"call", &Runner::step_call},
             {"play", &Runner::step_play},
             {"set", &Runner::step_set},
@@ -351,6 +353,17 @@ private:
         const Vec2 at{static_cast<float>(number_in(v[0], "pointer x", -1e6, 1e6)),
                       static_cast<float>(number_in(v[1], "pointer y", -1e6, 1e6))};
         h.pointer(world_, at, kind == "pointer_down");
+        return passed();
+    }
+
+    Check step_ad(const std::string&, const Json&, const Json& v) {
+        ScenarioHooks& h = scenario_hooks();
+        hook_or_throw(h.ad, "ad");
+        if (!v.is_string() || (v.get<std::string>() != "close" && v.get<std::string>() != "watch"))
+            throw BadScenario{"\"ad\" takes \"close\" or \"watch\""};
+        // Nothing showing is a state of the game, not a bad file: the step fails.
+        std::string err = h.ad(world_, v.get<std::string>());
+        if (!err.empty()) return {false, "a full-screen ad showing to " + v.get<std::string>(), err};
         return passed();
     }
 

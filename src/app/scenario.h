@@ -33,6 +33,8 @@ struct ScenarioHooks {
     // Applied before the scene loads (and after every scene load).
     std::function<void(World&, bool reachable)> set_reachable;
     std::function<void(World&, const std::string& ads_mode)> set_ads;
+    // { "ad": "close" | "watch" } on the full-screen ad showing; "" or why not.
+    std::function<std::string(World&, const std::string& action)> ad;
 };
 
 ScenarioHooks& scenario_hooks();

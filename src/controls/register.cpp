@@ -5,7 +5,6 @@
 #include "controls/key_press_ui.h"
 #include "controls/touch_controls_fade.h"
 #include "controls/touch_zone_left.h"
-#include "menus/register.h"
 
 namespace afus {
 
@@ -20,9 +19,6 @@ void register_controls_components() {
     register_component<ButtonHoldDetector>();
     register_component<KeyPressUI>();
     register_component<TouchControlsFade>();
-    // Until the app's registry calls register_menus_components() itself:
-    // Level1's exit must load today. Registering twice is harmless.
-    register_menus_components();
 }
 
 }  // namespace afus
