@@ -154,13 +154,8 @@ void AudioSource::set_time(double seconds) {
     if (AudioSystem* system = world().find_system<AudioSystem>()) system->mixer().set_position_seconds(main_voice_, seconds);
 }
 
-VoiceId AudioSource::play_clip_at_point(const AssetRef& point_clip, Vec3 position, float volume) {
-    World* world = World::current();
-    if (!world) {
-        log_warning("AudioSource.play_clip_at_point: no world is running; \"" + point_clip.path + "\" does not play");
-        return {};
-    }
-    AudioSystem& system = audio_system(*world);
+VoiceId AudioSource::play_clip_at_point(World& world, const AssetRef& point_clip, Vec3 position, float volume) {
+    AudioSystem& system = audio_system(world);
     AudioClipPtr c = system.load_clip(point_clip);
     if (!c) {
         if (point_clip.empty()) log_warning("AudioSource.play_clip_at_point: no clip given");
