@@ -1,0 +1,71 @@
+// Forces and torques on dynamic bodies, in the four mainstream modes.
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/physics/physics_world_local.h"
+
+namespace afus {
+
+void PhysicsWorld::add_force(BodyId id, Vec3 force, ForceMode mode) {
+    BodyRec* b = impl_->body(id, "PhysicsWorld::add_force");
+    if (!b || b->kind != BodyKind::Dynamic) return;
+    if (!finite(force)) {
+        log_error("PhysicsWorld::add_force: the force is not a finite vector; ignored");
+        return;
+    }
+    btRigidBody& r = *b->rigid;
+    btVector3 f = to_bt(force);
+    switch (mode) {
+        case ForceMode::Force: r.applyCentralForce(f); break;
+        case ForceMode::Acceleration: r.applyCentralForce(f * b->mass); break;
+        case ForceMode::Impulse: r.applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange: r.setLinearVelocity(r.getLinearVelocity() + f * r.getLinearFactor()); break;
+    }
+    r.activate(true);
+}
+
+void PhysicsWorld::add_force_at_position(BodyId id, Vec3 force, Vec3 world_point, ForceMode mode) {
+    BodyRec* b = impl_->body(id, "PhysicsWorld::add_force_at_position");
+    if (!b || b->kind != BodyKind::Dynamic) return;
+    if (!finite(force) || !finite(world_point)) {
+        log_error("PhysicsWorld::add_force_at_position: the force or point is not finite; ignored");
+        return;
+    }
+    btRigidBody& r = *b->rigid;
+    btVector3 rel = to_bt(world_point) - r.getCenterOfMassPosition();
+    btVector3 f = to_bt(force);
+    switch (mode) {
+        case ForceMode::Force: r.applyForce(f, rel); break;
+        case ForceMode::Acceleration: r.applyForce(f * b->mass, rel); break;
+        case ForceMode::Impulse: r.applyImpulse(f, rel); break;
+        case ForceMode::VelocityChange: r.applyImpulse(f * b->mass, rel); break;
+    }
+    r.activate(true);
+}
+
+void PhysicsWorld::add_torque(BodyId id, Vec3 torque, ForceMode mode) {
+    BodyRec* b = impl_->body(id, "PhysicsWorld::add_torque");
+    if (!b || b->kind != BodyKind::Dynamic) return;
+    if (!finite(torque)) {
+        log_error("PhysicsWorld::add_torque: the torque is not a finite vector; ignored");
+        return;
+    }
+    btRigidBody& r = *b->rigid;
+    btVector3 t = to_bt(torque);
+    auto world_inertia = [&r]() {
+        btMatrix3x3 inv = r.getInvInertiaTensorWorld();
+        return std::fabs(inv.determinant()) > 1e-12f ? inv.inverse() : btMatrix3x3::getIdentity();
+    };
+    switch (mode) {
+        case ForceMode::Force: r.applyTorque(t); break;
+        case ForceMode::Acceleration: r.applyTorque(world_inertia() * t); break;
+        case ForceMode::Impulse: r.applyTorqueImpulse(t); break;
+        case ForceMode::VelocityChange: r.setAngularVelocity(r.getAngularVelocity() + t * r.getAngularFactor()); break;
+    }
+    r.activate(true);
+}
+
+}  // namespace afus
