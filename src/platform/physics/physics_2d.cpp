@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -58,10 +59,8 @@ void PhysicsWorld::set_flat_box_enabled(FlatBoxId id, bool enabled) {
 void PhysicsWorld::set_flat_box_layer(FlatBoxId id, int layer) {
     FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::set_flat_box_layer");
     if (!b) return;
-    if (layer < 0 || layer >= kPhysicsLayerCount) {
-        log_error("PhysicsWorld::set_flat_box_layer: layer " + std::to_string(layer) + " is outside 0..31; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(layer >= 0 && layer < kPhysicsLayerCount,
+                   "layer " + std::to_string(layer) + " is outside 0..31; ignored");
     b->layer = layer;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -254,10 +255,7 @@ void PhysicsWorld::set_body_kinematic(BodyId id, bool kinematic) {
     PhysicsWorldImpl& w = *impl_;
     BodyRec* b = w.body(id, "PhysicsWorld::set_body_kinematic");
     if (!b) return;
-    if (b->kind == BodyKind::Static) {
-        log_error("PhysicsWorld::set_body_kinematic: a static body cannot become kinematic");
-        return;
-    }
+    AFUS_FAIL_SOFT(b->kind != BodyKind::Static, "a static body cannot become kinematic");
     BodyKind kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
     if (b->kind == kind) return;
     b->kind = kind;
@@ -401,11 +399,8 @@ float PhysicsWorld::body_mass(BodyId id) const {
 void PhysicsWorld::set_body_mass(BodyId id, float mass) {
     BodyRec* b = impl_->body(id, "PhysicsWorld::set_body_mass");
     if (!b) return;
-    if (!(mass > 0) || !std::isfinite(mass)) {
-        log_error("PhysicsWorld::set_body_mass: mass must be positive, got " + std::to_string(mass) + "; kept " +
-                  std::to_string(b->mass));
-        return;
-    }
+    AFUS_FAIL_SOFT(mass > 0 && std::isfinite(mass),
+                   "mass must be positive, got " + std::to_string(mass) + "; kept " + std::to_string(b->mass));
     b->mass = mass;
     if (b->rigid) impl_->apply_body_settings(*b);
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -339,11 +340,8 @@ std::uint8_t PhysicsWorldImpl::move_character(CharacterRec& c, Vec3 delta) {
 // ================================================================ PhysicsWorld: characters
 CharacterId PhysicsWorld::create_character(const CharacterDef& def) {
     PhysicsWorldImpl& w = *impl_;
-    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    if (!finite(def.position) || !finite(def.center) || !std::isfinite(def.height) || !std::isfinite(def.radius)) {
-        log_error("PhysicsWorld::create_character: position, centre and size must be finite");
-        return {};
-    }
+    AFUS_FAIL_SOFT(finite(def.position) && finite(def.center) && std::isfinite(def.height) && std::isfinite(def.radius),
+                   "position, centre and size must be finite", CharacterId{});
     auto c = std::make_unique<CharacterRec>();
     c->position = def.position;
     c->center = def.center;
@@ -410,10 +408,7 @@ bool PhysicsWorld::character_exists(CharacterId id) const { return impl_->charac
 std::uint8_t PhysicsWorld::move_character(CharacterId id, Vec3 delta) {
     CharacterRec* c = impl_->character(id, "PhysicsWorld::move_character");
     if (!c || !c->enabled) return kCollidedNone;
-    if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) {
-        log_error("PhysicsWorld::move_character: the motion is not a finite vector; ignored");
-        return kCollidedNone;
-    }
+    AFUS_FAIL_SOFT(finite(delta), "the motion is not a finite vector; ignored", kCollidedNone);
     return impl_->move_character(*c, delta);
 }
 
@@ -425,10 +420,7 @@ Vec3 PhysicsWorld::character_position(CharacterId id) const {
 void PhysicsWorld::set_character_position(CharacterId id, Vec3 position) {
     CharacterRec* c = impl_->character(id, "PhysicsWorld::set_character_position");
     if (!c) return;
-    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
-        log_error("PhysicsWorld::set_character_position: the position is not finite; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(finite(position), "the position is not finite; ignored");
     if (c->position.exactly_equals(position)) return;
     c->position = position;
     c->needs_recovery = true;
@@ -453,11 +445,8 @@ Vec3 PhysicsWorld::character_ground_normal(CharacterId id) const {
 void PhysicsWorld::set_character_shape(CharacterId id, float height, float radius, Vec3 center) {
     CharacterRec* c = impl_->character(id, "PhysicsWorld::set_character_shape");
     if (!c) return;
-    if (!std::isfinite(height) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
-        !std::isfinite(center.z)) {
-        log_error("PhysicsWorld::set_character_shape: size and centre must be finite; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(std::isfinite(height) && std::isfinite(radius) && finite(center),
+                   "size and centre must be finite; ignored");
     radius = std::max(radius, 1e-3f);
     height = std::max(height, 0.0f);
     bool same_size = c->height == height && c->radius == radius;
@@ -501,10 +490,8 @@ void PhysicsWorld::set_character_layer(CharacterId id, int layer) {
     PhysicsWorldImpl& w = *impl_;
     CharacterRec* c = w.character(id, "PhysicsWorld::set_character_layer");
     if (!c) return;
-    if (layer < 0 || layer >= kPhysicsLayerCount) {
-        log_error("PhysicsWorld::set_character_layer: layer " + std::to_string(layer) + " is outside 0..31; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(layer >= 0 && layer < kPhysicsLayerCount,
+                   "layer " + std::to_string(layer) + " is outside 0..31; ignored");
     if (c->shape->layer == layer) return;
     c->shape->layer = layer;
     c->shape->proxy.layer_bits = 1u << layer;

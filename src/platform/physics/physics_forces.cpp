@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -12,10 +13,7 @@ namespace afus {
 void PhysicsWorld::add_force(BodyId id, Vec3 force, ForceMode mode) {
     BodyRec* b = impl_->body(id, "PhysicsWorld::add_force");
     if (!b || b->kind != BodyKind::Dynamic) return;
-    if (!finite(force)) {
-        log_error("PhysicsWorld::add_force: the force is not a finite vector; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(finite(force), "the force is not a finite vector; ignored");
     btRigidBody& r = *b->rigid;
     btVector3 f = to_bt(force);
     switch (mode) {
@@ -30,10 +28,7 @@ void PhysicsWorld::add_force(BodyId id, Vec3 force, ForceMode mode) {
 void PhysicsWorld::add_force_at_position(BodyId id, Vec3 force, Vec3 world_point, ForceMode mode) {
     BodyRec* b = impl_->body(id, "PhysicsWorld::add_force_at_position");
     if (!b || b->kind != BodyKind::Dynamic) return;
-    if (!finite(force) || !finite(world_point)) {
-        log_error("PhysicsWorld::add_force_at_position: the force or point is not finite; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(finite(force) && finite(world_point), "the force or point is not finite; ignored");
     btRigidBody& r = *b->rigid;
     btVector3 rel = to_bt(world_point) - r.getCenterOfMassPosition();
     btVector3 f = to_bt(force);
@@ -49,10 +44,7 @@ void PhysicsWorld::add_force_at_position(BodyId id, Vec3 force, Vec3 world_point
 void PhysicsWorld::add_torque(BodyId id, Vec3 torque, ForceMode mode) {
     BodyRec* b = impl_->body(id, "PhysicsWorld::add_torque");
     if (!b || b->kind != BodyKind::Dynamic) return;
-    if (!finite(torque)) {
-        log_error("PhysicsWorld::add_torque: the torque is not a finite vector; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(finite(torque), "the torque is not a finite vector; ignored");
     btRigidBody& r = *b->rigid;
     btVector3 t = to_bt(torque);
     auto world_inertia = [&r]() {

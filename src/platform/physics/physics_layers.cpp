@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -61,11 +62,8 @@ void PhysicsWorldImpl::relink_all() {
 }
 
 void PhysicsWorld::set_layers_collide(int layer_a, int layer_b, bool collide) {
-    if (layer_a < 0 || layer_a >= kPhysicsLayerCount || layer_b < 0 || layer_b >= kPhysicsLayerCount) {
-        log_error("PhysicsWorld::set_layers_collide: layers " + std::to_string(layer_a) + " and " +
-                  std::to_string(layer_b) + " must be 0..31");
-        return;
-    }
+    AFUS_FAIL_SOFT(layer_a >= 0 && layer_a < kPhysicsLayerCount && layer_b >= 0 && layer_b < kPhysicsLayerCount,
+                   "layers " + std::to_string(layer_a) + " and " + std::to_string(layer_b) + " must be 0..31");
     if (layers_collide(layer_a, layer_b) == collide) return;
     auto set = [&](int row, int bit) {
         if (collide)

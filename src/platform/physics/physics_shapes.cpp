@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -165,14 +166,10 @@ ShapeId PhysicsWorld::create_shape(BodyId body_id, const ShapeDef& def) {
     PhysicsWorldImpl& w = *impl_;
     BodyRec* b = w.body(body_id, "PhysicsWorld::create_shape");
     if (!b) return {};
-    if (def.geometry.type == ShapeType::Mesh && b->moving()) {
-        log_error("PhysicsWorld::create_shape: a mesh can only belong to a static body");
-        return {};
-    }
-    if (!geometry_is_valid(def.geometry) || !finite(def.center)) {
-        log_error("PhysicsWorld::create_shape: the shape's size or centre is not finite");
-        return {};
-    }
+    AFUS_FAIL_SOFT(def.geometry.type != ShapeType::Mesh || !b->moving(), "a mesh can only belong to a static body",
+                   ShapeId{});
+    AFUS_FAIL_SOFT(geometry_is_valid(def.geometry) && finite(def.center), "the shape's size or centre is not finite",
+                   ShapeId{});
     auto s = std::make_unique<ShapeRec>();
     s->type = def.geometry.type;
     s->shape = make_bt_shape(*s, def.geometry, "PhysicsWorld::create_shape");
@@ -197,10 +194,7 @@ ShapeId PhysicsWorld::create_shape(BodyId body_id, const ShapeDef& def) {
 void PhysicsWorld::destroy_shape(ShapeId id) {
     ShapeRec* s = impl_->shape(id, "PhysicsWorld::destroy_shape");
     if (!s) return;
-    if (s->character) {
-        log_error("PhysicsWorld::destroy_shape: a character's capsule goes with destroy_character");
-        return;
-    }
+    AFUS_FAIL_SOFT(!s->character, "a character's capsule goes with destroy_character");
     impl_->destroy_shape_record(*s);
 }
 
@@ -297,10 +291,7 @@ void PhysicsWorld::set_shape_local_pose(ShapeId id, Vec3 center, Quat rotation) 
     PhysicsWorldImpl& w = *impl_;
     ShapeRec* s = w.shape(id, "PhysicsWorld::set_shape_local_pose");
     if (!s || s->character) return;
-    if (!finite(center)) {
-        log_error("PhysicsWorld::set_shape_local_pose: the centre is not finite; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(finite(center), "the centre is not finite; ignored");
     rotation = rotation.normalized();
     if (s->center.exactly_equals(center) && s->rotation == rotation) return;
     if (s->object && s->linked && !s->body->moving()) {
@@ -322,18 +313,10 @@ void PhysicsWorld::set_shape_geometry(ShapeId id, const ShapeGeometry& geometry)
     PhysicsWorldImpl& w = *impl_;
     ShapeRec* s = w.shape(id, "PhysicsWorld::set_shape_geometry");
     if (!s) return;
-    if (s->character) {
-        log_error("PhysicsWorld::set_shape_geometry: resize a character with set_character_shape");
-        return;
-    }
-    if (geometry.type != s->type || geometry.type == ShapeType::Mesh) {
-        log_error("PhysicsWorld::set_shape_geometry: only boxes, spheres and capsules resize, keeping their type");
-        return;
-    }
-    if (!geometry_is_valid(geometry)) {
-        log_error("PhysicsWorld::set_shape_geometry: the size is not finite; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(!s->character, "resize a character with set_character_shape");
+    AFUS_FAIL_SOFT(geometry.type == s->type && geometry.type != ShapeType::Mesh,
+                   "only boxes, spheres and capsules resize, keeping their type");
+    AFUS_FAIL_SOFT(geometry_is_valid(geometry), "the size is not finite; ignored");
     // The old Bullet shape may still sit in the body's compound until the
     // relink rebuilds it, so it dies only at the end of this call.
     std::unique_ptr<btCollisionShape> old;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -104,10 +105,8 @@ std::uint64_t PhysicsWorld::step_count() const { return impl_->steps; }
 
 void PhysicsWorld::step(float dt) {
     PhysicsWorldImpl& w = *impl_;
-    if (!(dt > 0.0f) || !std::isfinite(dt)) {
-        log_error("PhysicsWorld::step: the step time must be a positive number of seconds, got " + std::to_string(dt));
-        return;
-    }
+    AFUS_FAIL_SOFT(dt > 0.0f && std::isfinite(dt),
+                   "the step time must be a positive number of seconds, got " + std::to_string(dt));
     w.publish_events();  // events of the previous step give way to the removals since
 
     for (std::uint32_t i = 1; i < w.bodies.end_index(); ++i) {
