@@ -193,7 +193,7 @@ float Sweep::at(float u, float length) const {
 float Envelope::at(float u, float length) const {
     float e;
     if (u < attack)
-        e = std::pow(u / attack, attack_power);
+        e = attack_power == 1 ? u / attack : std::pow(u / attack, attack_power);
     else if (u < std::max(hold, attack) || decay <= 0)
         e = 1.0f;
     else
