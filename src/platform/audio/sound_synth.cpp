@@ -32,8 +32,10 @@ struct Noise {
 // about a sixth of the rate, hence the clamp.
 struct StateVariable {
     float low = 0, band = 0, high = 0;
-    void run(float x, float cutoff_hz, float q) {
-        const float f = 2.0f * std::sin(kPi * std::clamp(cutoff_hz, 10.0f, 7500.0f) / kSynthRate);
+    static float coefficient(float cutoff_hz) {
+        return 2.0f * std::sin(kPi * std::clamp(cutoff_hz, 10.0f, 7500.0f) / kSynthRate);
+    }
+    void run(float x, float f, float q) {
         low += f * band;
         high = x - low - band / q;
         band += f * high;
@@ -42,8 +44,9 @@ struct StateVariable {
 
 struct OnePole {
     float y = 0;
-    float low(float x, float cutoff_hz) {
-        y += (1.0f - std::exp(-kTwoPi * cutoff_hz / kSynthRate)) * (x - y);
+    static float coefficient(float cutoff_hz) { return 1.0f - std::exp(-kTwoPi * cutoff_hz / kSynthRate); }
+    float low(float x, float a) {
+        y += a * (x - y);
         return y;
     }
 };
@@ -99,13 +102,21 @@ void render_layer(const Layer& layer, float start, std::vector<float>& out, int 
     const std::size_t grain_frames = layer.grain_every > 0 ? std::max<std::size_t>(1, frames_for(layer.grain_every)) : 0;
     const float left = channels == 2 ? layer.gain * std::sqrt(0.5f * (1.0f - layer.pan)) : layer.gain;
     const float right = layer.gain * std::sqrt(0.5f * (1.0f + layer.pan));
+    // A fixed cutoff's coefficient is worked out once, not per sample.
+    const bool one_pole_kind = layer.filter.kind == Filter::Kind::OnePoleLow;
+    auto coefficient = [&](float cutoff_hz) {
+        return one_pole_kind ? OnePole::coefficient(cutoff_hz) : StateVariable::coefficient(cutoff_hz);
+    };
+    const bool fixed_cutoff = layer.filter.cutoff.curve == Sweep::Curve::Constant;
+    const float fixed_coefficient = coefficient(layer.filter.cutoff.from);
 
-    for (std::size_t k = 0; k < count; ++k) {
-        std::size_t frame = first + k;
-        if (wrap)
-            frame %= wrap;
-        else if (frame >= total_frames)
+    std::size_t frame = wrap ? first % wrap : first;
+    for (std::size_t k = 0; k < count; ++k, ++frame) {
+        if (wrap) {
+            if (frame == wrap) frame = 0;  // no division per sample: this loop runs millions of times
+        } else if (frame >= total_frames) {
             break;
+        }
         const float u = static_cast<float>(k) / kSynthRate;
         const float t = static_cast<float>(first + k) / kSynthRate;  // sound time, for tremolo
 
@@ -149,18 +160,21 @@ void render_layer(const Layer& layer, float start, std::vector<float>& out, int 
                 break;
         }
 
+        const float c = layer.filter.kind == Filter::Kind::None ? 0.0f
+                        : fixed_cutoff                          ? fixed_coefficient
+                                                                : coefficient(layer.filter.cutoff.at(u, length));
         switch (layer.filter.kind) {
             case Filter::Kind::None: break;
             case Filter::Kind::Low:
             case Filter::Kind::Band:
             case Filter::Kind::High:
-                svf.run(x, layer.filter.cutoff.at(u, length), layer.filter.q);
+                svf.run(x, c, layer.filter.q);
                 x = layer.filter.kind == Filter::Kind::Low ? svf.low
                     : layer.filter.kind == Filter::Kind::Band ? svf.band
                                                                : svf.high;
                 break;
             case Filter::Kind::OnePoleLow:
-                x = one_pole.low(x, layer.filter.cutoff.at(u, length));
+                x = one_pole.low(x, c);
                 break;
         }
 
