@@ -206,7 +206,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     b->rotation = def.rotation.normalized();
     b->mass = def.mass > 0 && std::isfinite(def.mass) ? def.mass : 1.0f;
     if (def.kind == BodyKind::Dynamic && !(def.mass > 0))
-        log_error("PhysicsWorld::create_body: mass must be positive, got " + std::to_string(def.mass) + "; using 1");
+        log_error(detail::function_label(__PRETTY_FUNCTION__) + ": mass must be positive, got " + std::to_string(def.mass) + "; using 1");
     b->drag = std::max(0.0f, def.drag);
     b->angular_drag = std::max(0.0f, def.angular_drag);
     b->use_gravity = def.use_gravity;
@@ -228,7 +228,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
 
 void PhysicsWorld::destroy_body(BodyId id) {
     PhysicsWorldImpl& w = *impl_;
-    BodyRec* b = w.body(id, "PhysicsWorld::destroy_body");
+    BodyRec* b = w.body(id, __PRETTY_FUNCTION__);
     if (!b) return;
     for (std::uint32_t i = 1; i < w.joints.end_index(); ++i) {
         JointRec* j = w.joints.at(i);
@@ -247,13 +247,13 @@ void PhysicsWorld::destroy_body(BodyId id) {
 bool PhysicsWorld::body_exists(BodyId id) const { return impl_->body(id, nullptr) != nullptr; }
 
 BodyKind PhysicsWorld::body_kind(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_kind");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b ? b->kind : BodyKind::Static;
 }
 
 void PhysicsWorld::set_body_kinematic(BodyId id, bool kinematic) {
     PhysicsWorldImpl& w = *impl_;
-    BodyRec* b = w.body(id, "PhysicsWorld::set_body_kinematic");
+    BodyRec* b = w.body(id, __PRETTY_FUNCTION__);
     if (!b) return;
     AFUS_FAIL_SOFT(b->kind != BodyKind::Static, "a static body cannot become kinematic");
     BodyKind kind = kinematic ? BodyKind::Kinematic : BodyKind::Dynamic;
@@ -269,29 +269,29 @@ void PhysicsWorld::set_body_kinematic(BodyId id, bool kinematic) {
 }
 
 std::uint64_t PhysicsWorld::body_user_data(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_user_data");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b ? b->user_data : 0;
 }
 
 Vec3 PhysicsWorld::body_position(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_position");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b ? from_bt(impl_->body_transform(*b).getOrigin()) : Vec3{};
 }
 
 Quat PhysicsWorld::body_rotation(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_rotation");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b ? from_bt(impl_->body_transform(*b).getRotation()) : Quat::identity();
 }
 
 Vec3 PhysicsWorld::body_interpolated_position(BodyId id, float alpha) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_interpolated_position");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b) return {};
     Vec3 now = from_bt(impl_->body_transform(*b).getOrigin());
     return b->moving() ? lerp(b->previous_position, now, alpha) : now;
 }
 
 Quat PhysicsWorld::body_interpolated_rotation(BodyId id, float alpha) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_interpolated_rotation");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b) return Quat::identity();
     Quat now = from_bt(impl_->body_transform(*b).getRotation());
     return b->moving() ? slerp(b->previous_rotation, now, alpha) : now;
@@ -299,7 +299,7 @@ Quat PhysicsWorld::body_interpolated_rotation(BodyId id, float alpha) const {
 
 void PhysicsWorld::set_body_pose(BodyId id, Vec3 position, Quat rotation) {
     PhysicsWorldImpl& w = *impl_;
-    BodyRec* b = w.body(id, "PhysicsWorld::set_body_pose");
+    BodyRec* b = w.body(id, __PRETTY_FUNCTION__);
     if (!b) return;
     rotation = rotation.normalized();
     if (!b->moving()) {
@@ -347,7 +347,7 @@ void move_body(PhysicsWorldImpl& w, BodyRec& b, Vec3 position, Quat rotation) {
 
 void PhysicsWorld::move_body_position(BodyId id, Vec3 position) {
     PhysicsWorldImpl& w = *impl_;
-    BodyRec* b = w.body(id, "PhysicsWorld::move_body_position");
+    BodyRec* b = w.body(id, __PRETTY_FUNCTION__);
     if (!b) return;
     if (!b->moving()) {
         set_body_pose(id, position, b->rotation);
@@ -358,7 +358,7 @@ void PhysicsWorld::move_body_position(BodyId id, Vec3 position) {
 
 void PhysicsWorld::move_body_rotation(BodyId id, Quat rotation) {
     PhysicsWorldImpl& w = *impl_;
-    BodyRec* b = w.body(id, "PhysicsWorld::move_body_rotation");
+    BodyRec* b = w.body(id, __PRETTY_FUNCTION__);
     if (!b) return;
     if (!b->moving()) {
         set_body_pose(id, b->position, rotation);
@@ -368,36 +368,36 @@ void PhysicsWorld::move_body_rotation(BodyId id, Quat rotation) {
 }
 
 Vec3 PhysicsWorld::body_velocity(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_velocity");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b && b->rigid ? from_bt(b->rigid->getLinearVelocity()) : Vec3{};
 }
 
 void PhysicsWorld::set_body_velocity(BodyId id, Vec3 velocity) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::set_body_velocity");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b || b->kind != BodyKind::Dynamic) return;
     b->rigid->setLinearVelocity(to_bt(velocity));
     b->rigid->activate(true);
 }
 
 Vec3 PhysicsWorld::body_angular_velocity(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_angular_velocity");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b && b->rigid ? from_bt(b->rigid->getAngularVelocity()) : Vec3{};
 }
 
 void PhysicsWorld::set_body_angular_velocity(BodyId id, Vec3 velocity) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::set_body_angular_velocity");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b || b->kind != BodyKind::Dynamic) return;
     b->rigid->setAngularVelocity(to_bt(velocity));
     b->rigid->activate(true);
 }
 
 float PhysicsWorld::body_mass(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_mass");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b ? b->mass : 0.0f;
 }
 
 void PhysicsWorld::set_body_mass(BodyId id, float mass) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::set_body_mass");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b) return;
     AFUS_FAIL_SOFT(mass > 0 && std::isfinite(mass),
                    "mass must be positive, got " + std::to_string(mass) + "; kept " + std::to_string(b->mass));
@@ -406,26 +406,26 @@ void PhysicsWorld::set_body_mass(BodyId id, float mass) {
 }
 
 void PhysicsWorld::set_body_drag(BodyId id, float drag) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::set_body_drag");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b) return;
     b->drag = std::max(0.0f, drag);
     b->damping_dt = -1;
 }
 
 void PhysicsWorld::set_body_angular_drag(BodyId id, float angular_drag) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::set_body_angular_drag");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b) return;
     b->angular_drag = std::max(0.0f, angular_drag);
     b->damping_dt = -1;
 }
 
 bool PhysicsWorld::body_uses_gravity(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_uses_gravity");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b && b->use_gravity;
 }
 
 void PhysicsWorld::set_body_use_gravity(BodyId id, bool use_gravity) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::set_body_use_gravity");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b || b->use_gravity == use_gravity) return;
     b->use_gravity = use_gravity;
     if (b->rigid) {
@@ -435,31 +435,31 @@ void PhysicsWorld::set_body_use_gravity(BodyId id, bool use_gravity) {
 }
 
 void PhysicsWorld::set_body_continuous(BodyId id, bool continuous) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::set_body_continuous");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b || b->continuous == continuous) return;
     b->continuous = continuous;
     if (b->rigid) impl_->apply_body_settings(*b);
 }
 
 std::uint8_t PhysicsWorld::body_constraints(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_constraints");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b ? b->constraints : 0;
 }
 
 void PhysicsWorld::set_body_constraints(BodyId id, std::uint8_t constraints) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::set_body_constraints");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b || b->constraints == constraints) return;
     b->constraints = constraints;
     if (b->rigid) impl_->apply_body_settings(*b);
 }
 
 void PhysicsWorld::wake_body(BodyId id) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::wake_body");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (b && b->kind == BodyKind::Dynamic) b->rigid->activate(true);
 }
 
 void PhysicsWorld::sleep_body(BodyId id) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::sleep_body");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b || b->kind != BodyKind::Dynamic) return;
     b->rigid->setLinearVelocity(btVector3(0, 0, 0));
     b->rigid->setAngularVelocity(btVector3(0, 0, 0));
@@ -467,7 +467,7 @@ void PhysicsWorld::sleep_body(BodyId id) {
 }
 
 bool PhysicsWorld::body_is_sleeping(BodyId id) const {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::body_is_sleeping");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     return b && b->kind == BodyKind::Dynamic && b->rigid->getActivationState() == ISLAND_SLEEPING;
 }
 

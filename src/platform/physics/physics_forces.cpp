@@ -11,7 +11,7 @@
 namespace afus {
 
 void PhysicsWorld::add_force(BodyId id, Vec3 force, ForceMode mode) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::add_force");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b || b->kind != BodyKind::Dynamic) return;
     AFUS_FAIL_SOFT(finite(force), "the force is not a finite vector; ignored");
     btRigidBody& r = *b->rigid;
@@ -26,7 +26,7 @@ void PhysicsWorld::add_force(BodyId id, Vec3 force, ForceMode mode) {
 }
 
 void PhysicsWorld::add_force_at_position(BodyId id, Vec3 force, Vec3 world_point, ForceMode mode) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::add_force_at_position");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b || b->kind != BodyKind::Dynamic) return;
     AFUS_FAIL_SOFT(finite(force) && finite(world_point), "the force or point is not finite; ignored");
     btRigidBody& r = *b->rigid;
@@ -42,7 +42,7 @@ void PhysicsWorld::add_force_at_position(BodyId id, Vec3 force, Vec3 world_point
 }
 
 void PhysicsWorld::add_torque(BodyId id, Vec3 torque, ForceMode mode) {
-    BodyRec* b = impl_->body(id, "PhysicsWorld::add_torque");
+    BodyRec* b = impl_->body(id, __PRETTY_FUNCTION__);
     if (!b || b->kind != BodyKind::Dynamic) return;
     AFUS_FAIL_SOFT(finite(torque), "the torque is not a finite vector; ignored");
     btRigidBody& r = *b->rigid;

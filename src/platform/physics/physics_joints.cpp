@@ -41,7 +41,7 @@ void set_axis(btGeneric6DofSpring2Constraint& c, int axis, JointMotion motion, f
 
 JointId PhysicsWorld::create_joint(const JointDef& def) {
     PhysicsWorldImpl& w = *impl_;
-    BodyRec* b = w.body(def.body, "PhysicsWorld::create_joint");
+    BodyRec* b = w.body(def.body, __PRETTY_FUNCTION__);
     if (!b) return {};
     AFUS_FAIL_SOFT(b->kind == BodyKind::Dynamic, "only a dynamic body can hang on a joint", JointId{});
     auto j = std::make_unique<JointRec>();

@@ -12,7 +12,7 @@ namespace afus {
 
 int clamp_layer(int layer, const char* what) {
     if (layer < 0 || layer >= kPhysicsLayerCount) {
-        log_error(std::string(what) + ": layer " + std::to_string(layer) + " is outside 0..31; using 0");
+        log_error(detail::function_label(what) + ": layer " + std::to_string(layer) + " is outside 0..31; using 0");
         return 0;
     }
     return layer;

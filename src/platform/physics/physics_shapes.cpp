@@ -36,7 +36,7 @@ std::unique_ptr<btCollisionShape> make_bt_shape(ShapeRec& s, const ShapeGeometry
             s.height = std::max(std::fabs(g.height), 2.0f * s.radius);
             s.axis = g.axis;
             if (g.axis < 0 || g.axis > 2) {
-                log_error(std::string(what) + ": capsule axis " + std::to_string(g.axis) + " is not 0, 1 or 2; using 1");
+                log_error(detail::function_label(what) + ": capsule axis " + std::to_string(g.axis) + " is not 0, 1 or 2; using 1");
                 s.axis = 1;
             }
             float cylinder = s.height - 2.0f * s.radius;
@@ -46,7 +46,7 @@ std::unique_ptr<btCollisionShape> make_bt_shape(ShapeRec& s, const ShapeGeometry
         }
         case ShapeType::Mesh: {
             if (g.indices.size() < 3 || g.indices.size() % 3 != 0 || g.vertices.empty()) {
-                log_error(std::string(what) + ": a mesh needs vertices and whole triangles (" +
+                log_error(detail::function_label(what) + ": a mesh needs vertices and whole triangles (" +
                           std::to_string(g.indices.size()) + " indices given)");
                 return nullptr;
             }
@@ -59,12 +59,12 @@ std::unique_ptr<btCollisionShape> make_bt_shape(ShapeRec& s, const ShapeGeometry
                 ++kept;
             }
             if (kept == 0) {
-                log_error(std::string(what) + ": every mesh triangle indexes past the " +
+                log_error(detail::function_label(what) + ": every mesh triangle indexes past the " +
                           std::to_string(g.vertices.size()) + " vertices");
                 return nullptr;
             }
             if (kept * 3 != g.indices.size())
-                log_warning(std::string(what) + ": skipped mesh triangles with indices past the vertex list");
+                log_warning(detail::function_label(what) + ": skipped mesh triangles with indices past the vertex list");
             auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
             s.mesh = std::move(mesh);
             return shape;
@@ -164,7 +164,7 @@ void PhysicsWorldImpl::destroy_shape_record(ShapeRec& s) {
 // ================================================================ shapes
 ShapeId PhysicsWorld::create_shape(BodyId body_id, const ShapeDef& def) {
     PhysicsWorldImpl& w = *impl_;
-    BodyRec* b = w.body(body_id, "PhysicsWorld::create_shape");
+    BodyRec* b = w.body(body_id, __PRETTY_FUNCTION__);
     if (!b) return {};
     AFUS_FAIL_SOFT(def.geometry.type != ShapeType::Mesh || !b->moving(), "a mesh can only belong to a static body",
                    ShapeId{});
@@ -172,14 +172,14 @@ ShapeId PhysicsWorld::create_shape(BodyId body_id, const ShapeDef& def) {
                    ShapeId{});
     auto s = std::make_unique<ShapeRec>();
     s->type = def.geometry.type;
-    s->shape = make_bt_shape(*s, def.geometry, "PhysicsWorld::create_shape");
+    s->shape = make_bt_shape(*s, def.geometry, __PRETTY_FUNCTION__);
     if (!s->shape) return {};
     s->body = b;
     s->center = def.center;
     s->rotation = def.rotation.normalized();
     s->trigger = def.is_trigger;
     s->enabled = def.enabled;
-    s->layer = clamp_layer(def.layer, "PhysicsWorld::create_shape");
+    s->layer = clamp_layer(def.layer, __PRETTY_FUNCTION__);
     s->material = def.material;
     s->user_data = def.user_data;
     ShapeRec* rec = w.shapes.add(std::move(s));
@@ -192,7 +192,7 @@ ShapeId PhysicsWorld::create_shape(BodyId body_id, const ShapeDef& def) {
 }
 
 void PhysicsWorld::destroy_shape(ShapeId id) {
-    ShapeRec* s = impl_->shape(id, "PhysicsWorld::destroy_shape");
+    ShapeRec* s = impl_->shape(id, __PRETTY_FUNCTION__);
     if (!s) return;
     AFUS_FAIL_SOFT(!s->character, "a character's capsule goes with destroy_character");
     impl_->destroy_shape_record(*s);
@@ -201,27 +201,27 @@ void PhysicsWorld::destroy_shape(ShapeId id) {
 bool PhysicsWorld::shape_exists(ShapeId id) const { return impl_->shape(id, nullptr) != nullptr; }
 
 BodyId PhysicsWorld::shape_body(ShapeId id) const {
-    ShapeRec* s = impl_->shape(id, "PhysicsWorld::shape_body");
+    ShapeRec* s = impl_->shape(id, __PRETTY_FUNCTION__);
     return s && s->body ? s->body->id() : BodyId{};
 }
 
 CharacterId PhysicsWorld::shape_character(ShapeId id) const {
-    ShapeRec* s = impl_->shape(id, "PhysicsWorld::shape_character");
+    ShapeRec* s = impl_->shape(id, __PRETTY_FUNCTION__);
     return s && s->character ? s->character->id() : CharacterId{};
 }
 
 std::uint64_t PhysicsWorld::shape_user_data(ShapeId id) const {
-    ShapeRec* s = impl_->shape(id, "PhysicsWorld::shape_user_data");
+    ShapeRec* s = impl_->shape(id, __PRETTY_FUNCTION__);
     return s ? s->user_data : 0;
 }
 
 bool PhysicsWorld::shape_is_trigger(ShapeId id) const {
-    ShapeRec* s = impl_->shape(id, "PhysicsWorld::shape_is_trigger");
+    ShapeRec* s = impl_->shape(id, __PRETTY_FUNCTION__);
     return s && s->trigger;
 }
 
 int PhysicsWorld::shape_layer(ShapeId id) const {
-    ShapeRec* s = impl_->shape(id, "PhysicsWorld::shape_layer");
+    ShapeRec* s = impl_->shape(id, __PRETTY_FUNCTION__);
     return s ? s->layer : 0;
 }
 
@@ -242,7 +242,7 @@ void relink(PhysicsWorldImpl& w, ShapeRec& s, Change change) {
 
 void PhysicsWorld::set_shape_enabled(ShapeId id, bool enabled) {
     PhysicsWorldImpl& w = *impl_;
-    ShapeRec* s = w.shape(id, "PhysicsWorld::set_shape_enabled");
+    ShapeRec* s = w.shape(id, __PRETTY_FUNCTION__);
     if (!s || s->enabled == enabled) return;
     if (s->character) {
         set_character_enabled(s->character->id(), enabled);
@@ -253,22 +253,22 @@ void PhysicsWorld::set_shape_enabled(ShapeId id, bool enabled) {
 }
 
 bool PhysicsWorld::shape_enabled(ShapeId id) const {
-    ShapeRec* s = impl_->shape(id, "PhysicsWorld::shape_enabled");
+    ShapeRec* s = impl_->shape(id, __PRETTY_FUNCTION__);
     return s && s->enabled;
 }
 
 void PhysicsWorld::set_shape_trigger(ShapeId id, bool is_trigger) {
     PhysicsWorldImpl& w = *impl_;
-    ShapeRec* s = w.shape(id, "PhysicsWorld::set_shape_trigger");
+    ShapeRec* s = w.shape(id, __PRETTY_FUNCTION__);
     if (!s || s->trigger == is_trigger || s->character) return;
     relink(w, *s, [&] { s->trigger = is_trigger; });
 }
 
 void PhysicsWorld::set_shape_layer(ShapeId id, int layer) {
     PhysicsWorldImpl& w = *impl_;
-    ShapeRec* s = w.shape(id, "PhysicsWorld::set_shape_layer");
+    ShapeRec* s = w.shape(id, __PRETTY_FUNCTION__);
     if (!s) return;
-    layer = clamp_layer(layer, "PhysicsWorld::set_shape_layer");
+    layer = clamp_layer(layer, __PRETTY_FUNCTION__);
     if (s->layer == layer) return;
     if (s->character) {
         set_character_layer(s->character->id(), layer);
@@ -278,18 +278,18 @@ void PhysicsWorld::set_shape_layer(ShapeId id, int layer) {
 }
 
 void PhysicsWorld::set_shape_material(ShapeId id, const PhysicsMaterial& material) {
-    ShapeRec* s = impl_->shape(id, "PhysicsWorld::set_shape_material");
+    ShapeRec* s = impl_->shape(id, __PRETTY_FUNCTION__);
     if (s) s->material = material;  // read afresh at every contact point
 }
 
 PhysicsMaterial PhysicsWorld::shape_material(ShapeId id) const {
-    ShapeRec* s = impl_->shape(id, "PhysicsWorld::shape_material");
+    ShapeRec* s = impl_->shape(id, __PRETTY_FUNCTION__);
     return s ? s->material : PhysicsMaterial{};
 }
 
 void PhysicsWorld::set_shape_local_pose(ShapeId id, Vec3 center, Quat rotation) {
     PhysicsWorldImpl& w = *impl_;
-    ShapeRec* s = w.shape(id, "PhysicsWorld::set_shape_local_pose");
+    ShapeRec* s = w.shape(id, __PRETTY_FUNCTION__);
     if (!s || s->character) return;
     AFUS_FAIL_SOFT(finite(center), "the centre is not finite; ignored");
     rotation = rotation.normalized();
@@ -311,7 +311,7 @@ void PhysicsWorld::set_shape_local_pose(ShapeId id, Vec3 center, Quat rotation) 
 
 void PhysicsWorld::set_shape_geometry(ShapeId id, const ShapeGeometry& geometry) {
     PhysicsWorldImpl& w = *impl_;
-    ShapeRec* s = w.shape(id, "PhysicsWorld::set_shape_geometry");
+    ShapeRec* s = w.shape(id, __PRETTY_FUNCTION__);
     if (!s) return;
     AFUS_FAIL_SOFT(!s->character, "resize a character with set_character_shape");
     AFUS_FAIL_SOFT(geometry.type == s->type && geometry.type != ShapeType::Mesh,
@@ -321,7 +321,7 @@ void PhysicsWorld::set_shape_geometry(ShapeId id, const ShapeGeometry& geometry)
     // relink rebuilds it, so it dies only at the end of this call.
     std::unique_ptr<btCollisionShape> old;
     relink(w, *s, [&] {
-        auto fresh = make_bt_shape(*s, geometry, "PhysicsWorld::set_shape_geometry");
+        auto fresh = make_bt_shape(*s, geometry, __PRETTY_FUNCTION__);
         if (!fresh) return;
         old = std::move(s->shape);
         s->shape = std::move(fresh);
@@ -331,7 +331,7 @@ void PhysicsWorld::set_shape_geometry(ShapeId id, const ShapeGeometry& geometry)
 
 bool PhysicsWorld::shape_bounds(ShapeId id, Vec3& min, Vec3& max) const {
     PhysicsWorldImpl& w = *impl_;
-    ShapeRec* s = w.shape(id, "PhysicsWorld::shape_bounds");
+    ShapeRec* s = w.shape(id, __PRETTY_FUNCTION__);
     if (!s || !s->enabled) return false;
     btTransform t;
     if (s->character)

@@ -52,19 +52,19 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 BodyRec* PhysicsWorldImpl::body(BodyId id, const char* what) const {
     BodyRec* b = bodies.get(id.index, id.generation);
-    if (!b && what) log_error(std::string(what) + ": no body " + id_text(id.index, id.generation));
+    if (!b && what) log_error(detail::function_label(what) + ": no body " + id_text(id.index, id.generation));
     return b;
 }
 
 ShapeRec* PhysicsWorldImpl::shape(ShapeId id, const char* what) const {
     ShapeRec* s = shapes.get(id.index, id.generation);
-    if (!s && what) log_error(std::string(what) + ": no shape " + id_text(id.index, id.generation));
+    if (!s && what) log_error(detail::function_label(what) + ": no shape " + id_text(id.index, id.generation));
     return s;
 }
 
 CharacterRec* PhysicsWorldImpl::character(CharacterId id, const char* what) const {
     CharacterRec* c = characters.get(id.index, id.generation);
-    if (!c && what) log_error(std::string(what) + ": no character " + id_text(id.index, id.generation));
+    if (!c && what) log_error(detail::function_label(what) + ": no character " + id_text(id.index, id.generation));
     return c;
 }
 

@@ -273,7 +273,8 @@ struct PhysicsWorldImpl {
     std::vector<TrackedPair> scan_triggers, scan_contacts;          // scratch of the step
     std::vector<ContactPoint> scan_points;
 
-    // ---- lookups (log one line for a stale id; physics_world.cpp)
+    // ---- lookups (physics_world.cpp). `what` is the caller's __PRETTY_FUNCTION__:
+    // a stale id logs one line "PhysicsWorld::caller: no body 3:1"; null stays quiet.
     BodyRec* body(BodyId id, const char* what) const;
     ShapeRec* shape(ShapeId id, const char* what) const;
     CharacterRec* character(CharacterId id, const char* what) const;
@@ -327,7 +328,7 @@ struct PhysicsWorldImpl {
 // ---------------------------------------------------------------- shared helpers
 // Volume of a solid shape (a mesh has none), for mass and inertia; physics_shapes.cpp.
 float shape_volume(const ShapeRec& s);
-// A layer in 0..31, else 0 with an error line naming `what`; physics_layers.cpp.
+// A layer in 0..31, else 0 with an error line naming `what` (a __PRETTY_FUNCTION__); physics_layers.cpp.
 int clamp_layer(int layer, const char* what);
 // Bullet's contact-added callback: per-shape friction and bounce; physics_contact_materials.cpp.
 bool on_contact_added(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
