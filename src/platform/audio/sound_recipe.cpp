@@ -68,7 +68,7 @@ E choice(const Json& v, const std::string& where, std::initializer_list<std::pai
     refuse(where, "expected one of " + list + ", got " + shown(v));
 }
 
-constexpr float kBig = 1e6f;      // Hz, seconds, gains: anything a recipe means is far below
+constexpr float kBig = 1e6f;  // Hz, seconds, gains: anything a recipe means is far below
 constexpr float kHz = 20000.0f;
 
 float note_hz(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
@@ -122,7 +122,8 @@ Layer layer(const Json& v, const std::string& where) {
     if (auto f = v.find("frequency"); f != v.end()) l.frequency = sweep(*f, field_path(where, "frequency"), 0, kHz);
     if (auto h = v.find("harmonics"); h != v.end()) {
         const std::string at = field_path(where, "harmonics");
-        if (!h->is_array() || h->empty() || h->size() > 32) refuse(at, "expected a list of 1 to 32 levels, got " + shown(*h));
+        if (!h->is_array() || h->empty() || h->size() > 32)
+            refuse(at, "expected a list of 1 to 32 levels, got " + shown(*h));
         l.harmonics.clear();
         for (std::size_t i = 0; i < h->size(); ++i)
             l.harmonics.push_back(number((*h)[i], at + "[" + std::to_string(i) + "]", -kBig, kBig));
@@ -213,7 +214,8 @@ void add_layers(const Json& v, const std::string& where, std::vector<Layer>& out
     const std::string at = field_path(where, "notes");
     if (v.contains("frequency") || v.contains("start") || v.contains("length"))
         refuse(at, "notes give the frequency, start and length; the layer cannot give them too");
-    if (!notes->is_array() || notes->empty()) refuse(at, "expected a list of [midi, start, length], got " + shown(*notes));
+    if (!notes->is_array() || notes->empty())
+        refuse(at, "expected a list of [midi, start, length], got " + shown(*notes));
     for (std::size_t i = 0; i < notes->size(); ++i) {
         const std::string item = at + "[" + std::to_string(i) + "]";
         const Json& n = (*notes)[i];
@@ -238,15 +240,16 @@ SoundRecipe recipe(const Json& v) {
     read_number(v, "peak", "", r.peak, 0.01f, 1);
     read_number(v, "drive", "", r.drive, 0, 100);
     if (auto l = v.find("loop"); l != v.end())
-        r.loop = choice<SoundRecipe::Loop>(*l, "loop", {{"crossfade", SoundRecipe::Loop::Crossfade},
-                                                        {"wrap", SoundRecipe::Loop::Wrap}});
+        r.loop = choice<SoundRecipe::Loop>(
+            *l, "loop", {{"crossfade", SoundRecipe::Loop::Crossfade}, {"wrap", SoundRecipe::Loop::Wrap}});
     if (v.contains("overlap") && r.loop != SoundRecipe::Loop::Crossfade)
         refuse("overlap", "only a crossfade loop has an overlap");
     read_number(v, "overlap", "", r.overlap, 0.001f, r.seconds);
     if (!v.contains("layers")) refuse("layers", "missing");
     const Json& layers = v["layers"];
     if (!layers.is_array() || layers.empty()) refuse("layers", "expected a list of layers, got " + shown(layers));
-    for (std::size_t i = 0; i < layers.size(); ++i) add_layers(layers[i], "layers[" + std::to_string(i) + "]", r.layers);
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        add_layers(layers[i], "layers[" + std::to_string(i) + "]", r.layers);
     return r;
 }
 

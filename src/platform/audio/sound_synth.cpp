@@ -99,7 +99,8 @@ void render_layer(const Layer& layer, float start, std::vector<float>& out, int 
     OnePole one_pole;
     float phase = layer.source == Layer::Source::Pulses ? 1.0f : 0.0f;  // cycles; pulses fire at once
     float grain = 1.0f;
-    const std::size_t grain_frames = layer.grain_every > 0 ? std::max<std::size_t>(1, frames_for(layer.grain_every)) : 0;
+    const std::size_t grain_frames =
+        layer.grain_every > 0 ? std::max<std::size_t>(1, frames_for(layer.grain_every)) : 0;
     const float left = channels == 2 ? layer.gain * std::sqrt(0.5f * (1.0f - layer.pan)) : layer.gain;
     const float right = layer.gain * std::sqrt(0.5f * (1.0f + layer.pan));
     // A fixed cutoff's coefficient is worked out once, not per sample.
@@ -135,7 +136,8 @@ void render_layer(const Layer& layer, float start, std::vector<float>& out, int 
             case Layer::Source::Sine: {
                 const float radians = kTwoPi * phase;
                 for (std::size_t h = 0; h < layer.harmonics.size(); ++h)
-                    if (layer.harmonics[h] != 0) x += layer.harmonics[h] * std::sin(static_cast<float>(h + 1) * radians);
+                    if (layer.harmonics[h] != 0)
+                        x += layer.harmonics[h] * std::sin(static_cast<float>(h + 1) * radians);
                 phase += hz / kSynthRate;
                 phase -= std::floor(phase);
                 break;
@@ -164,14 +166,15 @@ void render_layer(const Layer& layer, float start, std::vector<float>& out, int 
                         : fixed_cutoff                          ? fixed_coefficient
                                                                 : coefficient(layer.filter.cutoff.at(u, length));
         switch (layer.filter.kind) {
-            case Filter::Kind::None: break;
+            case Filter::Kind::None:
+                break;
             case Filter::Kind::Low:
             case Filter::Kind::Band:
             case Filter::Kind::High:
                 svf.run(x, c, layer.filter.q);
-                x = layer.filter.kind == Filter::Kind::Low ? svf.low
+                x = layer.filter.kind == Filter::Kind::Low    ? svf.low
                     : layer.filter.kind == Filter::Kind::Band ? svf.band
-                                                               : svf.high;
+                                                              : svf.high;
                 break;
             case Filter::Kind::OnePoleLow:
                 x = one_pole.low(x, c);
@@ -179,7 +182,8 @@ void render_layer(const Layer& layer, float start, std::vector<float>& out, int 
         }
 
         x *= grain * layer.envelope.at(u, length);
-        if (layer.tremolo_depth != 0) x *= layer.tremolo_base + layer.tremolo_depth * std::sin(kTwoPi * layer.tremolo_hz * t);
+        if (layer.tremolo_depth != 0)
+            x *= layer.tremolo_base + layer.tremolo_depth * std::sin(kTwoPi * layer.tremolo_hz * t);
         if (channels == 2) {
             out[2 * frame] += x * left;
             out[2 * frame + 1] += x * right;
@@ -194,12 +198,18 @@ void render_layer(const Layer& layer, float start, std::vector<float>& out, int 
 float Sweep::at(float u, float length) const {
     const float along = length > 0 ? std::clamp(u / length, 0.0f, 1.0f) : 0.0f;
     switch (curve) {
-        case Curve::Constant: return from;
-        case Curve::Linear: return from + (to - from) * along;
-        case Curve::Exponential: return from > 0 && to > 0 ? from * std::pow(to / from, along) : from;
-        case Curve::Glide: return to + (from - to) * std::exp(-u / std::max(tau, 1e-6f));
-        case Curve::Arch: return from + (to - from) * std::sin(kPi * along);
-        case Curve::Step: return u < at_time ? from : to;
+        case Curve::Constant:
+            return from;
+        case Curve::Linear:
+            return from + (to - from) * along;
+        case Curve::Exponential:
+            return from > 0 && to > 0 ? from * std::pow(to / from, along) : from;
+        case Curve::Glide:
+            return to + (from - to) * std::exp(-u / std::max(tau, 1e-6f));
+        case Curve::Arch:
+            return from + (to - from) * std::sin(kPi * along);
+        case Curve::Step:
+            return u < at_time ? from : to;
     }
     return from;
 }
@@ -220,7 +230,8 @@ float Envelope::at(float u, float length) const {
 std::vector<float> render_sound(const SoundRecipe& recipe) {
     const int channels = recipe.channels == 2 ? 2 : 1;
     const std::size_t frames = std::max<std::size_t>(1, frames_for(recipe.seconds));
-    const std::size_t rendered = recipe.loop == SoundRecipe::Loop::Crossfade ? frames + frames_for(recipe.overlap) : frames;
+    const std::size_t rendered =
+        recipe.loop == SoundRecipe::Loop::Crossfade ? frames + frames_for(recipe.overlap) : frames;
     const std::size_t wrap = recipe.loop == SoundRecipe::Loop::Wrap ? frames : 0;
     std::vector<float> s(rendered * channels, 0.0f);
     for (const Layer& layer : recipe.layers)

@@ -29,8 +29,8 @@ struct Sweep {
     };
     Curve curve = Curve::Constant;
     float from = 0, to = 0;
-    float tau = 0.1f;  // seconds, Glide only
-    float at_time = 0; // seconds, Step only
+    float tau = 0.1f;   // seconds, Glide only
+    float at_time = 0;  // seconds, Step only
     float at(float u, float length) const;
 };
 
@@ -49,8 +49,8 @@ struct Envelope {
 struct Filter {
     enum class Kind : std::uint8_t { None, Low, Band, High, OnePoleLow };
     Kind kind = Kind::None;
-    Sweep cutoff;   // Hz; the state-variable kinds hold it within 10..7500 Hz
-    float q = 1.0f; // resonance of the state-variable kinds
+    Sweep cutoff;    // Hz; the state-variable kinds hold it within 10..7500 Hz
+    float q = 1.0f;  // resonance of the state-variable kinds
 };
 
 struct Layer {
@@ -68,8 +68,8 @@ struct Layer {
     float vibrato_hz = 0, vibrato_depth = 0, vibrato_fade_in = 0;
     float wobble_hz = 0, wobble_depth = 0;
     float jitter = 0;
-    std::uint32_t seed = 1;              // Noise, Dust and jitter
-    float density = 0;                   // Dust: impulses a second
+    std::uint32_t seed = 1;  // Noise, Dust and jitter
+    float density = 0;       // Dust: impulses a second
     // Grain: every `grain_every` seconds the level jumps to a random value
     // in grain_min..1 (drawn from the layer's own noise).
     float grain_every = 0, grain_min = 1;
@@ -78,9 +78,9 @@ struct Layer {
     // Tremolo: level x (tremolo_base + tremolo_depth sin(2 pi tremolo_hz t)).
     float tremolo_hz = 0, tremolo_depth = 0, tremolo_base = 1;
     float gain = 1;
-    float pan = 0;                       // -1 left .. 1 right, stereo sounds only
-    std::vector<float> starts{0.0f};     // seconds; the layer plays at each
-    float length = 0;                    // seconds; 0: to the end of the sound
+    float pan = 0;                    // -1 left .. 1 right, stereo sounds only
+    std::vector<float> starts{0.0f};  // seconds; the layer plays at each
+    float length = 0;                 // seconds; 0: to the end of the sound
 };
 
 struct SoundRecipe {
@@ -90,9 +90,9 @@ struct SoundRecipe {
         Wrap,       // what runs past the end sounds again from the start
     };
     float seconds = 1;
-    int channels = 1;  // 1 or 2
-    float peak = 0.5f; // normalised to this
-    float drive = 0;   // > 0: tanh(drive x mix) before normalising
+    int channels = 1;   // 1 or 2
+    float peak = 0.5f;  // normalised to this
+    float drive = 0;    // > 0: tanh(drive x mix) before normalising
     Loop loop = Loop::None;
     float overlap = 0.1f;
     std::vector<Layer> layers;

@@ -1,13 +1,14 @@
 // Sound recipes as data: what the synthesiser makes of a recipe, every bad
 // recipe one error naming the file and the field, and a content folder with
 // a broken recipe still playing the others.
+#include "platform/audio/sound_recipe.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "platform/audio/generated_sounds.h"
-#include "platform/audio/sound_recipe.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "wav_test_file.h"
@@ -37,7 +38,7 @@ TEST(SoundSynth, ToneHasItsPitchPeakAndCleanEnds) {
     float peak = 0;
     for (float v : s) peak = std::max(peak, std::fabs(v));
     EXPECT_NEAR(peak, 0.4f, 1e-4f);
-    EXPECT_NEAR(rising_zero_crossings(s, 0, 12000), 125, 1);    // 500 Hz for 0.25 s
+    EXPECT_NEAR(rising_zero_crossings(s, 0, 12000), 125, 1);      // 500 Hz for 0.25 s
     EXPECT_NEAR(rising_zero_crossings(s, 12000, 24000), 250, 1);  // then 1000 Hz
     EXPECT_EQ(s.front(), 0.0f);
     EXPECT_LT(std::fabs(s.back()), 1e-3f) << "a one-off fades out";
@@ -86,7 +87,8 @@ TEST(SoundRecipes, BadRecipesAreOneErrorNamingTheFileAndTheField) {
          "t.sound.json: layers[0].envelope.atack: unknown field"},
         {R"({ "seconds": 1, "layers": [ { "source": "sine", "notes": [[60, 0]] } ] })",
          "t.sound.json: layers[0].notes[0]: expected [midi, start, length]"},
-        {R"({ "seconds": 1, "layers": [ { "source": "noise", "seed": 0 } ] })", "t.sound.json: layers[0].seed: expected a whole number"},
+        {R"({ "seconds": 1, "layers": [ { "source": "noise", "seed": 0 } ] })",
+         "t.sound.json: layers[0].seed: expected a whole number"},
         {R"({ "seconds": 1, "layers": [ { "source": "noise", "start": [0.1, "later"] } ] })",
          "t.sound.json: layers[0].start[1]: expected a number"},
     };
@@ -115,7 +117,8 @@ TEST(SoundRecipes, ABrokenRecipeIsLoggedOnceAndTheOthersStillPlay) {
     EXPECT_EQ(generated_clip("honk"), nullptr);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].text,
-              "audio: sounds/honk.sound.json: layers[0].frequency: expected a number, { \"note\": ... } or a sweep, got \"A4\"");
+              "audio: sounds/honk.sound.json: layers[0].frequency: expected a number, { \"note\": ... } or a sweep, "
+              "got \"A4\"");
     set_content_root(AFUS_CONTENT_DIR);
 }
 
