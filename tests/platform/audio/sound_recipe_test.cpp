@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/audio_clip_library.h"
 #include "platform/audio/generated_sounds.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
@@ -119,6 +120,19 @@ TEST(SoundRecipes, ABrokenRecipeIsLoggedOnceAndTheOthersStillPlay) {
     EXPECT_EQ(log.lines()[0].text,
               "audio: sounds/honk.sound.json: layers[0].frequency: expected a number, { \"note\": ... } or a sweep, "
               "got \"A4\"");
+    set_content_root(AFUS_CONTENT_DIR);
+}
+
+// A content folder without recipes (a --content folder of one's own) says so.
+TEST(SoundRecipes, AFolderWithoutRecipesSaysSoWhenOneIsAskedFor) {
+    TempDir content;
+    set_content_root(content.path().string());
+    AudioClipLibrary lib(content.path());
+    LogCapture log;
+    EXPECT_FALSE(lib.load("generated:coin"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("no generated sound named \"coin\" (no sound recipes under "), std::string::npos)
+        << log.lines()[0].text;
     set_content_root(AFUS_CONTENT_DIR);
 }
 
