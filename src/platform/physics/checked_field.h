@@ -13,11 +13,8 @@
 //     d.property("mass", &RigidBody::mass_field, &RigidBody::set_mass_field);
 #pragma once
 
-#include <cstdio>
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/object.h"
 #include "platform/core/reflect.h"
 
 namespace afus {
@@ -40,18 +37,11 @@ struct FieldTraits<Checked<M, Rule>> {
     }
 };
 
-// Who refused, for a setter's log line: "Level/Crate (RigidBody)", or just
-// the type on a component that belongs to no object yet.
-inline std::string owner_label(const Component& c) {
-    if (c.handle().is_null()) return std::string(c.type().name) + " (no object)";
-    return c.object().path() + " (" + c.type().name + ")";
-}
+// Who refused, for a setter's log line: "Level/Crate (RigidBody)", or
+// "RigidBody (no object)" on a component that belongs to no object yet.
+std::string owner_label(const Component& c);
 
 // A number as a level designer wrote it: "-1", "0.25", not "-1.000000".
-inline std::string number_text(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
+std::string number_text(double v);
 
 }  // namespace afus
