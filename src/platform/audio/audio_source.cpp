@@ -158,7 +158,7 @@ VoiceId AudioSource::play_clip_at_point(World& world, const AssetRef& point_clip
     AudioSystem& system = audio_system(world);
     AudioClipPtr c = system.load_clip(point_clip);
     if (!c) {
-        if (point_clip.empty()) log_warning("AudioSource.play_clip_at_point: no clip given");
+        if (point_clip.empty()) log_warning("audio: play_clip_at_point without a clip; nothing plays");
         return {};
     }
     return system.mixer().play_at_point(std::move(c), position, volume);
