@@ -27,7 +27,9 @@ public:
 // The mixer must outlive the backend.
 std::unique_ptr<AudioBackend> make_headless_audio_backend(AudioMixer& mixer);
 // Opens the default output device (48 kHz float stereo; the driver converts
-// if it must). Returns nullptr after logging one warning when there is none.
+// if it must). Returns nullptr after logging one warning when there is none
+// ("audio: no sound device; sound is off (why)"), with ALSA's own chatter kept
+// off standard error while it looks.
 // SDL_AUDIODRIVER=dummy gives a device without a sound card.
 std::unique_ptr<AudioBackend> open_device_audio_backend(AudioMixer& mixer);
 

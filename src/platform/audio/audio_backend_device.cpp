@@ -1,5 +1,6 @@
 // The SDL2 audio device backend. SDL stays in this file.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <span>
 
@@ -40,11 +41,44 @@ private:
     std::string driver_;
 };
 
+// ALSA writes its own lines to standard error while SDL probes for a card
+// (eight of them on a machine that has none), before SDL can tell us
+// anything. SDL loads ALSA at run time, so we do too rather than link it: the
+// same library instance is shared, and its error handler is ours for as long
+// as this object lives. Without ALSA on the machine this does nothing.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!library_) return;
+        set_handler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (set_handler_) set_handler_(&ignore);
+    }
+    ~QuietAlsa() {
+        if (set_handler_) set_handler_(nullptr);  // ALSA's own handler again, for real trouble later
+        if (library_) dlclose(library_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+    using SetHandler = int (*)(Handler);
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+    void* library_ = nullptr;
+    SetHandler set_handler_ = nullptr;
+};
+
+void log_sound_off(const char* reason) {
+    log_warning(std::string("audio: no sound device; sound is off (") + reason + ")");
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> open_device_audio_backend(AudioMixer& mixer) {
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_warning(std::string("audio: no audio output (") + SDL_GetError() + "); running without sound");
+        log_sound_off(SDL_GetError());
         return nullptr;
     }
     SDL_AudioSpec want{};
@@ -59,8 +93,7 @@ std::unique_ptr<AudioBackend> open_device_audio_backend(AudioMixer& mixer) {
     // callback always sees 48 kHz float stereo.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        log_warning(std::string("audio: cannot open the audio device (") + SDL_GetError() +
-                    "); running without sound");
+        log_sound_off(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -63,7 +63,9 @@ AudioClipLibrary::Resolved AudioClipLibrary::resolve(std::string_view reference)
         if (generated_clip(name)) {
             r.generated = name;
         } else {
-            r.error = "no generated sound named \"" + std::string(name) + "\" (known: " + known_names() + ")";
+            const std::string known = known_names();
+            r.error = "no generated sound named \"" + std::string(name) + "\" (" +
+                      (known.empty() ? "no sound recipes under " + content_root() + "/sounds" : "known: " + known) + ")";
         }
         return r;
     }

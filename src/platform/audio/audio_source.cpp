@@ -154,16 +154,11 @@ void AudioSource::set_time(double seconds) {
     if (AudioSystem* system = world().find_system<AudioSystem>()) system->mixer().set_position_seconds(main_voice_, seconds);
 }
 
-VoiceId AudioSource::play_clip_at_point(const AssetRef& point_clip, Vec3 position, float volume) {
-    World* world = World::current();
-    if (!world) {
-        log_warning("AudioSource.play_clip_at_point: no world is running; \"" + point_clip.path + "\" does not play");
-        return {};
-    }
-    AudioSystem& system = audio_system(*world);
+VoiceId AudioSource::play_clip_at_point(World& world, const AssetRef& point_clip, Vec3 position, float volume) {
+    AudioSystem& system = audio_system(world);
     AudioClipPtr c = system.load_clip(point_clip);
     if (!c) {
-        if (point_clip.empty()) log_warning("AudioSource.play_clip_at_point: no clip given");
+        if (point_clip.empty()) log_warning("audio: play_clip_at_point without a clip; nothing plays");
         return {};
     }
     return system.mixer().play_at_point(std::move(c), position, volume);

@@ -9,7 +9,7 @@
 //              stop everything, one-shots too
 //   entry      play, stop, pause, unpause (also named methods for scene
 //              bindings and animation events), play_one_shot, set_clip,
-//              set_time, play_clip_at_point (static)
+//              set_time, play_clip_at_point (static, given the world)
 //   queries    is_playing, time
 //
 // Fields may be written directly at any time; the audio system pushes them
@@ -62,10 +62,10 @@ class AudioSource : public Component {
     // Clip time of the main clip, in seconds.
     void set_time(double seconds);
 
-    // A fire-and-forget sound at a world position in the world running the
-    // current frame, fully spatial. Returns a null id (with a warning) when
-    // there is no such world or no such clip.
-    static VoiceId play_clip_at_point(const AssetRef& point_clip, Vec3 position, float volume = 1.0f);
+    // A fire-and-forget sound at a position in `world`, fully spatial. The
+    // world is named, never guessed: a component passes its own world().
+    // Returns a null id (with a warning) when there is no such clip.
+    static VoiceId play_clip_at_point(World& world, const AssetRef& point_clip, Vec3 position, float volume = 1.0f);
 
     // ---- queries
     // The main clip only: false once a non-looping clip has ended, after

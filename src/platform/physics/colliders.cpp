@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -22,7 +23,7 @@ AFUS_DEFINE_COMPONENT(Collider)
 void Collider::describe(Describe<Collider>& d) {
     d.property("isTrigger", &Collider::is_trigger, &Collider::set_is_trigger)
         .property("material", &Collider::material, &Collider::set_material)
-        .property("sharedMaterial", &Collider::shared_material, &Collider::set_shared_material);
+        .property("sharedMaterial", &Collider::shared_material_field, &Collider::set_shared_material_field);
 }
 
 void Collider::set_is_trigger(bool trigger) {
@@ -36,15 +37,20 @@ void Collider::set_material(PhysicsMaterial material) {
     if (!shape_.is_null()) PhysicsSystem::of(world()).server().set_shape_material(shape_, material_);
 }
 
+std::string Collider::material_file_refusal(const AssetRef& asset) {
+    PhysicsMaterial ignored;
+    std::string error;
+    if (asset.empty() || load_physics_material(asset.path, ignored, error)) return {};
+    return error;
+}
+
 void Collider::set_shared_material(AssetRef asset) {
-    shared_material_ = asset;
-    if (asset.empty()) return;
     PhysicsMaterial m;
     std::string error;
-    if (load_physics_material(asset.path, m, error))
-        set_material(m);
-    else
-        log_error(object().path() + " (" + type().name + "): sharedMaterial: " + error);
+    AFUS_FAIL_SOFT(asset.empty() || load_physics_material(asset.path, m, error),
+                   owner_label(*this) + ": sharedMaterial: " + error);
+    shared_material_ = asset;
+    if (!asset.empty()) set_material(m);
 }
 
 RigidBody* Collider::attached_rigidbody() const { return body_owner_.get(); }
@@ -119,7 +125,7 @@ AFUS_DEFINE_COMPONENT(CapsuleCollider)
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
     d.property("radius", &CapsuleCollider::radius, &CapsuleCollider::set_radius)
         .property("height", &CapsuleCollider::height, &CapsuleCollider::set_height)
-        .property("direction", &CapsuleCollider::direction, &CapsuleCollider::set_direction)
+        .property("direction", &CapsuleCollider::direction_field, &CapsuleCollider::set_direction_field)
         .property("center", &CapsuleCollider::center, &CapsuleCollider::set_center);
 }
 
@@ -135,12 +141,14 @@ void CapsuleCollider::set_height(float height) {
     shape_changed();
 }
 
+std::string CapsuleCollider::axis_refusal(const int& axis) {
+    if (axis >= 0 && axis <= 2) return {};
+    return "direction " + std::to_string(axis) + " is not 0, 1 or 2";
+}
+
 void CapsuleCollider::set_direction(int direction) {
-    if (direction < 0 || direction > 2) {
-        log_error(object().path() + " (CapsuleCollider): direction " + std::to_string(direction) +
-                  " is not 0, 1 or 2; kept " + std::to_string(direction_));
-        return;
-    }
+    AFUS_FAIL_SOFT(axis_refusal(direction).empty(),
+                   owner_label(*this) + ": " + axis_refusal(direction) + "; kept " + std::to_string(direction_));
     if (direction_ == direction) return;
     direction_ = direction;
     shape_changed();
@@ -165,16 +173,24 @@ bool CapsuleCollider::geometry(Vec3 scale, ShapeGeometry& out, std::vector<Vec3>
 AFUS_DEFINE_COMPONENT(MeshCollider)
 
 void MeshCollider::describe(Describe<MeshCollider>& d) {
-    d.property("mesh", &MeshCollider::mesh, &MeshCollider::set_mesh);
+    d.property("mesh", &MeshCollider::mesh_field, &MeshCollider::set_mesh_field);
+}
+
+std::string MeshCollider::mesh_refusal(const AssetRef& mesh) {
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    if (mesh.empty() || builtin_mesh_triangles(mesh.path, vertices, indices)) return {};
+    return "mesh \"" + mesh.path + "\" is not a built-in mesh (box, plane, quad, cylinder, sphere)";
 }
 
 void MeshCollider::set_mesh(AssetRef mesh) {
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    AFUS_FAIL_SOFT(mesh.empty() || builtin_mesh_triangles(mesh.path, vertices, indices),
+                   owner_label(*this) + ": " + mesh_refusal(mesh) + "; kept its mesh");
     mesh_ = mesh;
-    vertices_.clear();
-    indices_.clear();
-    if (!mesh.empty() && !builtin_mesh_triangles(mesh.path, vertices_, indices_))
-        log_error(object().path() + " (MeshCollider): mesh \"" + mesh.path +
-                  "\" is not a built-in mesh (box, plane, quad, cylinder, sphere); the collider is empty");
+    vertices_ = std::move(vertices);
+    indices_ = std::move(indices);
     shape_changed();
 }
 

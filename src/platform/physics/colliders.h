@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/physics/checked_field.h"
 #include "platform/physics/physics_types.h"
 
 namespace afus {
@@ -37,7 +38,8 @@ class Collider : public Component {
     PhysicsMaterial material() const { return material_; }
     void set_material(PhysicsMaterial material);
     // sharedMaterial: a material file under content/ (see load_physics_material);
-    // setting it loads the file into `material`.
+    // setting it loads the file into `material`. A file that does not read as
+    // a material is refused (logged) and changes nothing.
     AssetRef shared_material() const { return shared_material_; }
     void set_shared_material(AssetRef asset);
 
@@ -65,6 +67,12 @@ protected:
 
 private:
     friend class PhysicsSystem;
+    // The scene field `sharedMaterial`: refused at load unless it reads as a material file.
+    static std::string material_file_refusal(const AssetRef& asset);
+    using MaterialFileField = Checked<AssetRef, &Collider::material_file_refusal>;
+    MaterialFileField shared_material_field() const { return {shared_material_}; }
+    void set_shared_material_field(MaterialFileField asset) { set_shared_material(asset.value); }
+
     bool trigger_ = false;
     PhysicsMaterial material_;
     AssetRef shared_material_;
@@ -128,7 +136,7 @@ class CapsuleCollider : public Collider {
     static void describe(Describe<CapsuleCollider>& d);
 
     // radius: 0.5 m; height: 2 m, end caps included; direction: 1 (0 = x,
-    // 1 = y, 2 = z, local). center: (0, 0, 0), local.
+    // 1 = y, 2 = z, local; any other is refused, logged). center: (0, 0, 0), local.
     float radius() const { return radius_; }
     void set_radius(float radius);
     float height() const { return height_; }
@@ -145,6 +153,12 @@ protected:
     Vec3 local_center() const override { return center_; }
 
 private:
+    // The scene field `direction`: refused at load unless 0, 1 or 2.
+    static std::string axis_refusal(const int& axis);
+    using AxisField = Checked<int, &CapsuleCollider::axis_refusal>;
+    AxisField direction_field() const { return {direction_}; }
+    void set_direction_field(AxisField axis) { set_direction(axis.value); }
+
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
@@ -160,7 +174,8 @@ class MeshCollider : public Collider {
 
     // mesh: a built-in mesh, "box", "plane" (10 x 10 m, facing up), "quad"
     // (1 x 1 m, facing -z), "cylinder" (1 m across, 2 m tall) or "sphere"
-    // (1 m across); empty until set.
+    // (1 m across); empty until set. Any other name is refused (logged) and
+    // the collider keeps its mesh.
     AssetRef mesh() const { return mesh_; }
     void set_mesh(AssetRef mesh);
     // A runtime mesh: triangles as index triples, object-local space.
@@ -172,6 +187,12 @@ protected:
     bool geometry(Vec3 scale, ShapeGeometry& out, std::vector<Vec3>& vertex_scratch) const override;
 
 private:
+    // The scene field `mesh`: refused at load unless a built-in mesh's name.
+    static std::string mesh_refusal(const AssetRef& mesh);
+    using MeshField = Checked<AssetRef, &MeshCollider::mesh_refusal>;
+    MeshField mesh_field() const { return {mesh_}; }
+    void set_mesh_field(MeshField mesh) { set_mesh(mesh.value); }
+
     AssetRef mesh_;
     std::vector<Vec3> vertices_;
     std::vector<std::uint32_t> indices_;

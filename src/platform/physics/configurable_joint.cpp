@@ -11,7 +11,7 @@ AFUS_DEFINE_COMPONENT(ConfigurableJoint)
 void SoftJointLimit::describe(Describe<SoftJointLimit>& d) {
     d.field("limit", &SoftJointLimit::limit)
         .field("bounciness", &SoftJointLimit::bounciness)
-        .field("contactDistance", &SoftJointLimit::contactDistance);
+        .field("contactDistance", &SoftJointLimit::contact_distance);
 }
 
 void SoftJointLimitSpring::describe(Describe<SoftJointLimitSpring>& d) {
@@ -22,21 +22,21 @@ void ConfigurableJoint::describe(Describe<ConfigurableJoint>& d) {
     auto motion = [&d](const char* name, ConfigurableJointMotion ConfigurableJoint::*member) {
         d.enumeration(name, member, {"Locked", "Limited", "Free"});
     };
-    d.field("connectedBody", &ConfigurableJoint::connectedBody).field("anchor", &ConfigurableJoint::anchor);
-    motion("xMotion", &ConfigurableJoint::xMotion);
-    motion("yMotion", &ConfigurableJoint::yMotion);
-    motion("zMotion", &ConfigurableJoint::zMotion);
-    motion("angularXMotion", &ConfigurableJoint::angularXMotion);
-    motion("angularYMotion", &ConfigurableJoint::angularYMotion);
-    motion("angularZMotion", &ConfigurableJoint::angularZMotion);
-    d.field("linearLimit", &ConfigurableJoint::linearLimit)
-        .field("lowAngularXLimit", &ConfigurableJoint::lowAngularXLimit)
-        .field("highAngularXLimit", &ConfigurableJoint::highAngularXLimit)
-        .field("angularYLimit", &ConfigurableJoint::angularYLimit)
-        .field("angularZLimit", &ConfigurableJoint::angularZLimit)
-        .field("linearLimitSpring", &ConfigurableJoint::linearLimitSpring)
-        .field("angularXLimitSpring", &ConfigurableJoint::angularXLimitSpring)
-        .field("angularYZLimitSpring", &ConfigurableJoint::angularYZLimitSpring);
+    d.field("connectedBody", &ConfigurableJoint::connected_body).field("anchor", &ConfigurableJoint::anchor);
+    motion("xMotion", &ConfigurableJoint::x_motion);
+    motion("yMotion", &ConfigurableJoint::y_motion);
+    motion("zMotion", &ConfigurableJoint::z_motion);
+    motion("angularXMotion", &ConfigurableJoint::angular_x_motion);
+    motion("angularYMotion", &ConfigurableJoint::angular_y_motion);
+    motion("angularZMotion", &ConfigurableJoint::angular_z_motion);
+    d.field("linearLimit", &ConfigurableJoint::linear_limit)
+        .field("lowAngularXLimit", &ConfigurableJoint::low_angular_x_limit)
+        .field("highAngularXLimit", &ConfigurableJoint::high_angular_x_limit)
+        .field("angularYLimit", &ConfigurableJoint::angular_y_limit)
+        .field("angularZLimit", &ConfigurableJoint::angular_z_limit)
+        .field("linearLimitSpring", &ConfigurableJoint::linear_limit_spring)
+        .field("angularXLimitSpring", &ConfigurableJoint::angular_x_limit_spring)
+        .field("angularYZLimitSpring", &ConfigurableJoint::angular_yz_limit_spring);
 }
 
 JointDef ConfigurableJoint::wanted_def(BodyId body) const {
@@ -48,20 +48,20 @@ JointDef ConfigurableJoint::wanted_def(BodyId body) const {
     auto spring = [](const SoftJointLimitSpring& s) { return JointLimitSpring{s.spring, s.damper}; };
     return JointDef{.body = body,
                     .anchor = anchor,
-                    .x_motion = motion(xMotion),
-                    .y_motion = motion(yMotion),
-                    .z_motion = motion(zMotion),
-                    .angular_x_motion = motion(angularXMotion),
-                    .angular_y_motion = motion(angularYMotion),
-                    .angular_z_motion = motion(angularZMotion),
-                    .linear_limit = linearLimit.limit,
-                    .low_angular_x_limit = lowAngularXLimit.limit,
-                    .high_angular_x_limit = highAngularXLimit.limit,
-                    .angular_y_limit = angularYLimit.limit,
-                    .angular_z_limit = angularZLimit.limit,
-                    .linear_limit_spring = spring(linearLimitSpring),
-                    .angular_x_limit_spring = spring(angularXLimitSpring),
-                    .angular_yz_limit_spring = spring(angularYZLimitSpring)};
+                    .x_motion = motion(x_motion),
+                    .y_motion = motion(y_motion),
+                    .z_motion = motion(z_motion),
+                    .angular_x_motion = motion(angular_x_motion),
+                    .angular_y_motion = motion(angular_y_motion),
+                    .angular_z_motion = motion(angular_z_motion),
+                    .linear_limit = linear_limit.limit,
+                    .low_angular_x_limit = low_angular_x_limit.limit,
+                    .high_angular_x_limit = high_angular_x_limit.limit,
+                    .angular_y_limit = angular_y_limit.limit,
+                    .angular_z_limit = angular_z_limit.limit,
+                    .linear_limit_spring = spring(linear_limit_spring),
+                    .angular_x_limit_spring = spring(angular_x_limit_spring),
+                    .angular_yz_limit_spring = spring(angular_yz_limit_spring)};
 }
 
 float ConfigurableJoint::angle(int axis) const {

@@ -4,7 +4,11 @@
 // Settings are plain fields; the joint is (re)built at the next physics step
 // after any of them changes, pinned to where the anchor is then, so code may
 // set it up on start and move the body into place afterwards. Only the world
-// end is supported: a connectedBody is logged and ignored.
+// end is supported: a connected body is logged and ignored.
+//
+// Scene files name the settings in the mainstream spelling: the C++ member
+// `angular_x_motion` is "angularXMotion", `linear_limit_spring`
+// "linearLimitSpring", and so on (see describe()).
 #pragma once
 
 #include "platform/core/component.h"
@@ -21,7 +25,7 @@ enum class ConfigurableJointMotion { Locked, Limited, Free };
 struct SoftJointLimit {
     float limit = 0;
     float bounciness = 0;
-    float contactDistance = 0;
+    float contact_distance = 0;
     static void describe(Describe<SoftJointLimit>& d);
     bool operator==(const SoftJointLimit&) const = default;
 };
@@ -38,23 +42,23 @@ class ConfigurableJoint : public Component {
     AFUS_COMPONENT(ConfigurableJoint, Component)
     static void describe(Describe<ConfigurableJoint>& d);
 
-    // ---- settings (mainstream names and defaults: everything free)
-    Ref<RigidBody> connectedBody;   // must stay empty: the world end
+    // ---- settings (mainstream defaults: everything free)
+    Ref<RigidBody> connected_body;   // must stay empty: the world end
     Vec3 anchor{};                  // body-local
-    ConfigurableJointMotion xMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion yMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion zMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion angularXMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion angularYMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion angularZMotion = ConfigurableJointMotion::Free;
-    SoftJointLimit linearLimit;
-    SoftJointLimit lowAngularXLimit;
-    SoftJointLimit highAngularXLimit;
-    SoftJointLimit angularYLimit;
-    SoftJointLimit angularZLimit;
-    SoftJointLimitSpring linearLimitSpring;
-    SoftJointLimitSpring angularXLimitSpring;
-    SoftJointLimitSpring angularYZLimitSpring;
+    ConfigurableJointMotion x_motion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion y_motion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion z_motion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion angular_x_motion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion angular_y_motion = ConfigurableJointMotion::Free;
+    ConfigurableJointMotion angular_z_motion = ConfigurableJointMotion::Free;
+    SoftJointLimit linear_limit;
+    SoftJointLimit low_angular_x_limit;
+    SoftJointLimit high_angular_x_limit;
+    SoftJointLimit angular_y_limit;
+    SoftJointLimit angular_z_limit;
+    SoftJointLimitSpring linear_limit_spring;
+    SoftJointLimitSpring angular_x_limit_spring;
+    SoftJointLimitSpring angular_yz_limit_spring;
 
     // ---- state
     JointId joint_id() const { return joint_; }

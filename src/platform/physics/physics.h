@@ -12,6 +12,16 @@
 //
 // register_physics_components() makes every physics component known to scene
 // files; call it once at start-up, before the first scene loads.
+//
+// Include policy: code outside the module includes this header or any one
+// header it lists (and physics_world.h, physics_types.h for the server), never
+// physics_world_local.h or checked_field.h, which are the module's own.
+// Bullet's headers appear only in the module's .cpp files and
+// physics_world_local.h. Inside the module a file includes exactly the
+// headers it uses, never this one.
+//
+// Names: C++ members are snake_case; scene files use the mainstream spelling
+// ("angularDrag", "isTrigger"), given in each class's describe().
 #pragma once
 
 #include "platform/physics/box_collider_2d.h"

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -18,7 +19,7 @@ void set_pose(FlatBoxRec& b, Vec2 center, float angle) {
 
 FlatBoxRec* find_box(PhysicsWorldImpl& w, FlatBoxId id, const char* what) {
     FlatBoxRec* b = w.flat_boxes.get(id.index, id.generation);
-    if (!b) log_error(std::string(what) + ": no 2D box " + std::to_string(id.index) + ":" + std::to_string(id.generation));
+    if (!b) log_error(detail::function_label(what) + ": no 2D box " + std::to_string(id.index) + ":" + std::to_string(id.generation));
     return b;
 }
 
@@ -30,7 +31,7 @@ FlatBoxId PhysicsWorld::create_flat_box(const FlatBoxDef& def) {
     b->half = Vec2{std::fabs(def.size.x) * 0.5f, std::fabs(def.size.y) * 0.5f};
     b->layer = def.layer >= 0 && def.layer < kPhysicsLayerCount ? def.layer : 0;
     if (b->layer != def.layer)
-        log_error("PhysicsWorld::create_flat_box: layer " + std::to_string(def.layer) + " is outside 0..31; using 0");
+        log_error(detail::function_label(__PRETTY_FUNCTION__) + ": layer " + std::to_string(def.layer) + " is outside 0..31; using 0");
     b->trigger = def.is_trigger;
     b->enabled = def.enabled;
     b->user_data = def.user_data;
@@ -39,29 +40,27 @@ FlatBoxId PhysicsWorld::create_flat_box(const FlatBoxDef& def) {
 }
 
 void PhysicsWorld::destroy_flat_box(FlatBoxId id) {
-    if (FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::destroy_flat_box")) impl_->flat_boxes.remove(b->index);
+    if (FlatBoxRec* b = find_box(*impl_, id, __PRETTY_FUNCTION__)) impl_->flat_boxes.remove(b->index);
 }
 
 void PhysicsWorld::set_flat_box_pose(FlatBoxId id, Vec2 center, float angle) {
-    if (FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::set_flat_box_pose")) set_pose(*b, center, angle);
+    if (FlatBoxRec* b = find_box(*impl_, id, __PRETTY_FUNCTION__)) set_pose(*b, center, angle);
 }
 
 void PhysicsWorld::set_flat_box_size(FlatBoxId id, Vec2 size) {
-    if (FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::set_flat_box_size"))
+    if (FlatBoxRec* b = find_box(*impl_, id, __PRETTY_FUNCTION__))
         b->half = Vec2{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
 }
 
 void PhysicsWorld::set_flat_box_enabled(FlatBoxId id, bool enabled) {
-    if (FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::set_flat_box_enabled")) b->enabled = enabled;
+    if (FlatBoxRec* b = find_box(*impl_, id, __PRETTY_FUNCTION__)) b->enabled = enabled;
 }
 
 void PhysicsWorld::set_flat_box_layer(FlatBoxId id, int layer) {
-    FlatBoxRec* b = find_box(*impl_, id, "PhysicsWorld::set_flat_box_layer");
+    FlatBoxRec* b = find_box(*impl_, id, __PRETTY_FUNCTION__);
     if (!b) return;
-    if (layer < 0 || layer >= kPhysicsLayerCount) {
-        log_error("PhysicsWorld::set_flat_box_layer: layer " + std::to_string(layer) + " is outside 0..31; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(layer >= 0 && layer < kPhysicsLayerCount,
+                   "layer " + std::to_string(layer) + " is outside 0..31; ignored");
     b->layer = layer;
 }
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -339,11 +340,8 @@ std::uint8_t PhysicsWorldImpl::move_character(CharacterRec& c, Vec3 delta) {
 // ================================================================ PhysicsWorld: characters
 CharacterId PhysicsWorld::create_character(const CharacterDef& def) {
     PhysicsWorldImpl& w = *impl_;
-    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    if (!finite(def.position) || !finite(def.center) || !std::isfinite(def.height) || !std::isfinite(def.radius)) {
-        log_error("PhysicsWorld::create_character: position, centre and size must be finite");
-        return {};
-    }
+    AFUS_FAIL_SOFT(finite(def.position) && finite(def.center) && std::isfinite(def.height) && std::isfinite(def.radius),
+                   "position, centre and size must be finite", CharacterId{});
     auto c = std::make_unique<CharacterRec>();
     c->position = def.position;
     c->center = def.center;
@@ -362,7 +360,7 @@ CharacterId PhysicsWorld::create_character(const CharacterDef& def) {
     s->character = rec;
     s->enabled = rec->enabled;
     s->layer = def.layer >= 0 && def.layer < kPhysicsLayerCount ? def.layer : 0;
-    if (s->layer != def.layer) log_error("PhysicsWorld::create_character: layer " + std::to_string(def.layer) +
+    if (s->layer != def.layer) log_error(detail::function_label(__PRETTY_FUNCTION__) + ": layer " + std::to_string(def.layer) +
                                          " is outside 0..31; using 0");
     s->user_data = def.user_data;
     float cylinder = cylinder_of(rec->height, rec->radius);
@@ -397,7 +395,7 @@ CharacterId PhysicsWorld::create_character(const CharacterDef& def) {
 
 void PhysicsWorld::destroy_character(CharacterId id) {
     PhysicsWorldImpl& w = *impl_;
-    CharacterRec* c = w.character(id, "PhysicsWorld::destroy_character");
+    CharacterRec* c = w.character(id, __PRETTY_FUNCTION__);
     if (!c) return;
     w.end_pairs_of(*c->shape);
     if (c->shape->object->getBroadphaseHandle()) w.world.removeCollisionObject(c->shape->object.get());
@@ -408,27 +406,21 @@ void PhysicsWorld::destroy_character(CharacterId id) {
 bool PhysicsWorld::character_exists(CharacterId id) const { return impl_->character(id, nullptr) != nullptr; }
 
 std::uint8_t PhysicsWorld::move_character(CharacterId id, Vec3 delta) {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::move_character");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     if (!c || !c->enabled) return kCollidedNone;
-    if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) {
-        log_error("PhysicsWorld::move_character: the motion is not a finite vector; ignored");
-        return kCollidedNone;
-    }
+    AFUS_FAIL_SOFT(finite(delta), "the motion is not a finite vector; ignored", kCollidedNone);
     return impl_->move_character(*c, delta);
 }
 
 Vec3 PhysicsWorld::character_position(CharacterId id) const {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::character_position");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     return c ? c->position : Vec3{};
 }
 
 void PhysicsWorld::set_character_position(CharacterId id, Vec3 position) {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::set_character_position");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     if (!c) return;
-    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
-        log_error("PhysicsWorld::set_character_position: the position is not finite; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(finite(position), "the position is not finite; ignored");
     if (c->position.exactly_equals(position)) return;
     c->position = position;
     c->needs_recovery = true;
@@ -436,28 +428,25 @@ void PhysicsWorld::set_character_position(CharacterId id, Vec3 position) {
 }
 
 bool PhysicsWorld::character_grounded(CharacterId id) const {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::character_grounded");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     return c && c->enabled && c->grounded;
 }
 
 std::uint8_t PhysicsWorld::character_collision_flags(CharacterId id) const {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::character_collision_flags");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     return c ? c->flags : std::uint8_t{kCollidedNone};
 }
 
 Vec3 PhysicsWorld::character_ground_normal(CharacterId id) const {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::character_ground_normal");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     return c ? c->ground_normal : Vec3{};
 }
 
 void PhysicsWorld::set_character_shape(CharacterId id, float height, float radius, Vec3 center) {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::set_character_shape");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     if (!c) return;
-    if (!std::isfinite(height) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
-        !std::isfinite(center.z)) {
-        log_error("PhysicsWorld::set_character_shape: size and centre must be finite; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(std::isfinite(height) && std::isfinite(radius) && finite(center),
+                   "size and centre must be finite; ignored");
     radius = std::max(radius, 1e-3f);
     height = std::max(height, 0.0f);
     bool same_size = c->height == height && c->radius == radius;
@@ -475,22 +464,22 @@ void PhysicsWorld::set_character_shape(CharacterId id, float height, float radiu
 }
 
 void PhysicsWorld::set_character_step_offset(CharacterId id, float step_offset) {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::set_character_step_offset");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     if (c) c->step_offset = std::max(0.0f, step_offset);
 }
 
 float PhysicsWorld::character_step_offset(CharacterId id) const {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::character_step_offset");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     return c ? c->step_offset : 0.0f;
 }
 
 void PhysicsWorld::set_character_slope_limit(CharacterId id, float degrees) {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::set_character_slope_limit");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     if (c) c->slope_limit = degrees;
 }
 
 void PhysicsWorld::set_character_skin_width(CharacterId id, float skin_width) {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::set_character_skin_width");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     if (!c || c->skin_width == std::max(0.0f, skin_width)) return;
     c->skin_width = std::max(0.0f, skin_width);
     c->sweep_shape.resize(c->radius + c->skin_width, cylinder_of(c->height, c->radius));
@@ -499,12 +488,10 @@ void PhysicsWorld::set_character_skin_width(CharacterId id, float skin_width) {
 
 void PhysicsWorld::set_character_layer(CharacterId id, int layer) {
     PhysicsWorldImpl& w = *impl_;
-    CharacterRec* c = w.character(id, "PhysicsWorld::set_character_layer");
+    CharacterRec* c = w.character(id, __PRETTY_FUNCTION__);
     if (!c) return;
-    if (layer < 0 || layer >= kPhysicsLayerCount) {
-        log_error("PhysicsWorld::set_character_layer: layer " + std::to_string(layer) + " is outside 0..31; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(layer >= 0 && layer < kPhysicsLayerCount,
+                   "layer " + std::to_string(layer) + " is outside 0..31; ignored");
     if (c->shape->layer == layer) return;
     c->shape->layer = layer;
     c->shape->proxy.layer_bits = 1u << layer;
@@ -517,7 +504,7 @@ void PhysicsWorld::set_character_layer(CharacterId id, int layer) {
 
 void PhysicsWorld::set_character_enabled(CharacterId id, bool enabled) {
     PhysicsWorldImpl& w = *impl_;
-    CharacterRec* c = w.character(id, "PhysicsWorld::set_character_enabled");
+    CharacterRec* c = w.character(id, __PRETTY_FUNCTION__);
     if (!c || c->enabled == enabled) return;
     c->enabled = enabled;
     c->shape->enabled = enabled;
@@ -537,17 +524,17 @@ void PhysicsWorld::set_character_enabled(CharacterId id, bool enabled) {
 }
 
 bool PhysicsWorld::character_enabled(CharacterId id) const {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::character_enabled");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     return c && c->enabled;
 }
 
 ShapeId PhysicsWorld::character_shape(CharacterId id) const {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::character_shape");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     return c ? c->shape->id() : ShapeId{};
 }
 
 std::uint64_t PhysicsWorld::character_user_data(CharacterId id) const {
-    CharacterRec* c = impl_->character(id, "PhysicsWorld::character_user_data");
+    CharacterRec* c = impl_->character(id, __PRETTY_FUNCTION__);
     return c ? c->user_data : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/physics/physics_world_local.h"
 
 namespace afus {
@@ -40,12 +41,9 @@ void set_axis(btGeneric6DofSpring2Constraint& c, int axis, JointMotion motion, f
 
 JointId PhysicsWorld::create_joint(const JointDef& def) {
     PhysicsWorldImpl& w = *impl_;
-    BodyRec* b = w.body(def.body, "PhysicsWorld::create_joint");
+    BodyRec* b = w.body(def.body, __PRETTY_FUNCTION__);
     if (!b) return {};
-    if (b->kind != BodyKind::Dynamic) {
-        log_error("PhysicsWorld::create_joint: only a dynamic body can hang on a joint");
-        return {};
-    }
+    AFUS_FAIL_SOFT(b->kind == BodyKind::Dynamic, "only a dynamic body can hang on a joint", JointId{});
     auto j = std::make_unique<JointRec>();
     j->body = b;
     // Frame in the body's (centre-of-mass) space; Bullet pins the world end to
@@ -75,11 +73,7 @@ JointId PhysicsWorld::create_joint(const JointDef& def) {
 void PhysicsWorld::destroy_joint(JointId id) {
     PhysicsWorldImpl& w = *impl_;
     JointRec* j = w.joints.get(id.index, id.generation);
-    if (!j) {
-        log_error("PhysicsWorld::destroy_joint: no joint " + std::to_string(id.index) + ":" +
-                  std::to_string(id.generation));
-        return;
-    }
+    AFUS_FAIL_SOFT(j, "no joint " + std::to_string(id.index) + ":" + std::to_string(id.generation));
     w.world.removeConstraint(j->constraint.get());
     if (j->body->rigid) j->body->rigid->activate(true);
     w.joints.remove(j->index);
@@ -89,11 +83,8 @@ bool PhysicsWorld::joint_exists(JointId id) const { return impl_->joints.get(id.
 
 float PhysicsWorld::joint_angle(JointId id, int axis) const {
     JointRec* j = impl_->joints.get(id.index, id.generation);
-    if (!j || axis < 0 || axis > 2) {
-        log_error("PhysicsWorld::joint_angle: no joint " + std::to_string(id.index) + " or axis " +
-                  std::to_string(axis) + " outside 0..2");
-        return 0.0f;
-    }
+    AFUS_FAIL_SOFT(j && axis >= 0 && axis <= 2,
+                   "no joint " + std::to_string(id.index) + " or axis " + std::to_string(axis) + " outside 0..2", 0.0f);
     j->constraint->calculateTransforms();
     return body_turn(*j->constraint, axis) * kRadToDeg;
 }

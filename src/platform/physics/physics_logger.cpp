@@ -10,7 +10,7 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(PhysicsLogger)
 
 void PhysicsLogger::describe(Describe<PhysicsLogger>& d) {
-    d.field("logStay", &PhysicsLogger::logStay).field("logContacts", &PhysicsLogger::logContacts);
+    d.field("logStay", &PhysicsLogger::log_stay).field("logContacts", &PhysicsLogger::log_contacts);
 }
 
 void PhysicsLogger::write(const Object& other, const char* what) const {
@@ -21,15 +21,15 @@ void PhysicsLogger::on_trigger_enter(Collider& other) { write(other.object(), "e
 void PhysicsLogger::on_trigger_exit(Collider& other) { write(other.object(), "left"); }
 
 void PhysicsLogger::on_trigger_stay(Collider& other) {
-    if (logStay) write(other.object(), "stays");
+    if (log_stay) write(other.object(), "stays");
 }
 
 void PhysicsLogger::on_collision_enter(const Collision& collision) {
-    if (logContacts) write(*collision.object, "hit");
+    if (log_contacts) write(*collision.object, "hit");
 }
 
 void PhysicsLogger::on_collision_exit(const Collision& collision) {
-    if (logContacts) write(*collision.object, "parted");
+    if (log_contacts) write(*collision.object, "parted");
 }
 
 }  // namespace afus

@@ -13,8 +13,8 @@ class PhysicsLogger : public Component {
     static void describe(Describe<PhysicsLogger>& d);
 
     // ---- settings
-    bool logStay = false;      // a line every physics step while inside
-    bool logContacts = false;  // contact begin and end as well
+    bool log_stay = false;      // logStay: a line every physics step while inside
+    bool log_contacts = false;  // logContacts: contact begin and end as well
 
     void on_trigger_enter(Collider& other) override;
     void on_trigger_stay(Collider& other) override;

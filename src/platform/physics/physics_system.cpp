@@ -329,8 +329,8 @@ void PhysicsSystem::update_joints() {
         JointDef want = j->wanted_def(body);
         if (exists && want == j->built_) continue;
         if (exists) server_.destroy_joint(j->joint_);
-        if (j->connectedBody)
-            log_warning(j->object().path() + " (ConfigurableJoint): connectedBody is not supported; joined to the world");
+        if (j->connected_body)
+            log_warning(j->object().path() + " (ConfigurableJoint): connected_body is not supported; joined to the world");
         j->joint_ = server_.create_joint(want);
         j->built_ = want;
     }

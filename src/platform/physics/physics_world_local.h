@@ -17,6 +17,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ inline Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion to_bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 inline btTransform make_transform(Vec3 p, Quat q) { return btTransform(to_bt(q.normalized()), to_bt(p)); }
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // ---------------------------------------------------------------- slot pools
 // Records live in unique_ptrs so that their addresses stay put: Bullet objects
@@ -271,12 +273,13 @@ struct PhysicsWorldImpl {
     std::vector<TrackedPair> scan_triggers, scan_contacts;          // scratch of the step
     std::vector<ContactPoint> scan_points;
 
-    // ---- lookups (log one line for a stale id)
+    // ---- lookups (physics_world.cpp). `what` is the caller's __PRETTY_FUNCTION__:
+    // a stale id logs one line "PhysicsWorld::caller: no body 3:1"; null stays quiet.
     BodyRec* body(BodyId id, const char* what) const;
     ShapeRec* shape(ShapeId id, const char* what) const;
     CharacterRec* character(CharacterId id, const char* what) const;
 
-    // ---- layers and filtering
+    // ---- layers and filtering (physics_layers.cpp)
     bool layer_bits_collide(std::uint32_t a, std::uint32_t b) const;
     bool pair_allowed(const Proxy& a, const Proxy& b) const;
     bool hits_triggers(const QueryFilter& filter) const {
@@ -288,13 +291,12 @@ struct PhysicsWorldImpl {
     static const Proxy* proxy_of(const btCollisionObject* object) {
         return object ? static_cast<const Proxy*>(object->getUserPointer()) : nullptr;
     }
-    void refresh_aabbs() const;
+    // A filter input changed for many objects at once.
+    void relink_all();
+    void refresh_aabbs() const;  // physics_world.cpp
 
-    // ---- bodies and shapes (physics_world.cpp)
+    // ---- bodies (physics_bodies.cpp)
     btTransform body_transform(const BodyRec& b) const;
-    void place_own_object(ShapeRec& s);             // static shapes and body triggers
-    void link_shape(ShapeRec& s);
-    void unlink_shape(ShapeRec& s);
     void rebuild_compound(BodyRec& b);
     void link_body(BodyRec& b);
     void unlink_body(BodyRec& b);
@@ -302,7 +304,11 @@ struct PhysicsWorldImpl {
     void apply_damping(BodyRec& b, float dt);
     void sync_body_triggers(BodyRec& b);
     void wake_bodies_touching(const btVector3& min, const btVector3& max);
-    void relink_all();
+
+    // ---- shapes (physics_shapes.cpp)
+    void place_own_object(ShapeRec& s);             // static shapes and body triggers
+    void link_shape(ShapeRec& s);
+    void unlink_shape(ShapeRec& s);
     void destroy_shape_record(ShapeRec& s);
 
     // ---- events (physics_events.cpp)
@@ -318,5 +324,14 @@ struct PhysicsWorldImpl {
     // ---- joints (physics_joints.cpp)
     void apply_joint_springs();
 };
+
+// ---------------------------------------------------------------- shared helpers
+// Volume of a solid shape (a mesh has none), for mass and inertia; physics_shapes.cpp.
+float shape_volume(const ShapeRec& s);
+// A layer in 0..31, else 0 with an error line naming `what` (a __PRETTY_FUNCTION__); physics_layers.cpp.
+int clamp_layer(int layer, const char* what);
+// Bullet's contact-added callback: per-shape friction and bounce; physics_contact_materials.cpp.
+bool on_contact_added(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                      const btCollisionObjectWrapper* w1, int part1, int index1);
 
 }  // namespace afus

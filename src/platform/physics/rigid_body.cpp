@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -12,7 +13,7 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(RigidBody)
 
 void RigidBody::describe(Describe<RigidBody>& d) {
-    d.property("mass", &RigidBody::mass, &RigidBody::set_mass)
+    d.property("mass", &RigidBody::mass_field, &RigidBody::set_mass_field)
         .property("drag", &RigidBody::drag, &RigidBody::set_drag)
         .property("angularDrag", &RigidBody::angular_drag, &RigidBody::set_angular_drag)
         .property("useGravity", &RigidBody::use_gravity, &RigidBody::set_use_gravity)
@@ -43,12 +44,14 @@ std::uint8_t RigidBody::server_constraints(int bits) {
     return out;
 }
 
+std::string RigidBody::mass_refusal(const float& kg) {
+    if (kg > 0 && std::isfinite(kg)) return {};
+    return "mass must be positive, got " + number_text(kg);
+}
+
 void RigidBody::set_mass(float mass) {
-    if (!(mass > 0) || !std::isfinite(mass)) {
-        log_error(object().path() + " (RigidBody): mass must be positive, got " + std::to_string(mass) + "; kept " +
-                  std::to_string(mass_));
-        return;
-    }
+    AFUS_FAIL_SOFT(mass_refusal(mass).empty(),
+                   owner_label(*this) + ": " + mass_refusal(mass) + "; kept " + number_text(mass_));
     mass_ = mass;
     if (PhysicsWorld* s = server()) s->set_body_mass(body_, mass);
 }

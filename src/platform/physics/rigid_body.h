@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/physics/checked_field.h"
 #include "platform/physics/physics_types.h"
 
 namespace afus {
@@ -89,6 +90,11 @@ class RigidBody : public Component {
 private:
     friend class PhysicsSystem;
     PhysicsWorld* server() const;
+    // The scene field `mass`: refused at load when not above zero.
+    static std::string mass_refusal(const float& kg);
+    using MassField = Checked<float, &RigidBody::mass_refusal>;
+    MassField mass_field() const { return {mass_}; }
+    void set_mass_field(MassField kg) { set_mass(kg.value); }
     bool continuous_wanted() const { return collision_detection_ != CollisionDetection::Discrete; }
     static std::uint8_t server_constraints(int bits);
 

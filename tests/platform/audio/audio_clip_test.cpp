@@ -76,7 +76,7 @@ TEST(WavDecoding, IntegerExtremesMapToMinusOneAndJustBelowOne) {
 
 TEST(WavDecoding, DataChunkCutShortKeepsTheWholeFramesThatAreThere) {
     Bytes wav = make_wav({Kind::Int, 16, 2}, std::vector<float>(20, 0.5f));  // 10 frames
-    wav.resize(wav.size() - 6);  // one and a half frames lost
+    wav.erase(wav.end() - 6, wav.end());  // one and a half frames lost
     std::string error;
     AudioClipPtr clip = decode_wav(wav, "x", error);
     ASSERT_TRUE(clip) << error;
@@ -131,11 +131,24 @@ TEST(WavDecoding, BadFilesGiveOneErrorNamingTheFileAndNoClip) {
 
 TEST(WavDecoding, RandomGarbageAfterTheHeaderNeverCrashes) {
     // Every prefix of a valid file, and the file with each header byte
-    // flipped: each must decode or fail cleanly.
+    // flipped: each must decode or fail cleanly. A prefix fails until it
+    // holds the 44-byte header and one whole frame, then keeps its whole frames.
     const Bytes good = make_wav({Kind::Int, 24, 2}, std::vector<float>(16, -0.5f));
+    const std::size_t header = 44, frame_bytes = 6;
+    ASSERT_EQ(good.size(), header + 8 * frame_bytes);
     std::string error;
     for (std::size_t n = 0; n < good.size(); ++n) {
-        (void)decode_wav(std::span(good.data(), n), "x", error);
+        SCOPED_TRACE(testing::Message() << n << " bytes");
+        error.clear();
+        AudioClipPtr clip = decode_wav(std::span(good.data(), n), "x", error);
+        if (n < header + frame_bytes) {
+            EXPECT_FALSE(clip);
+            EXPECT_FALSE(error.empty());
+        } else {
+            ASSERT_TRUE(clip) << error;
+            EXPECT_EQ(clip->frames(), (n - header) / frame_bytes);
+            EXPECT_FLOAT_EQ(clip->sample(0, 1), -0.5f);
+        }
     }
     for (std::size_t i = 0; i < 44 && i < good.size(); ++i) {
         Bytes b = good;

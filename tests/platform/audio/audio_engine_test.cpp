@@ -3,7 +3,12 @@
 // to headless with one warning and behaves the same.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/generated_sounds.h"
@@ -69,9 +74,40 @@ TEST(AudioEngine, NoDeviceFallsBackToHeadlessWithOneWarning) {
     EXPECT_FALSE(audio.has_device());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
-    EXPECT_TRUE(log.lines()[0].text.starts_with("audio: ")) << log.lines()[0].text;
+    EXPECT_TRUE(log.lines()[0].text.starts_with("audio: no sound device; sound is off (")) << log.lines()[0].text;
     EXPECT_GT(frames_until_coin_ends(audio), 1);
     EXPECT_LT(frames_until_coin_ends(audio), 1000);
+}
+
+// A machine without a sound card: ALSA is probed and finds nothing. Our one
+// line is all that is said; ALSA's own lines never reach standard error.
+TEST(AudioEngine, NoCardIsOneLineAndNoAlsaChatter) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    char path[] = "/tmp/afus_stderr_XXXXXX";
+    const int capture = ::mkstemp(path);
+    ASSERT_GE(capture, 0);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(capture, 2);
+    bool has_device;
+    std::size_t lines;
+    {
+        LogCapture log;  // keeps our own line off standard error, to count it here
+        AudioEngine audio(AudioOutput::Device);
+        has_device = audio.has_device();
+        lines = log.lines().size();
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(capture);
+    ::unsetenv("SDL_AUDIODRIVER");
+    std::stringstream written;
+    written << std::ifstream(path).rdbuf();
+    std::remove(path);
+    if (has_device) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(lines, 1u);
+    EXPECT_EQ(written.str(), "");
 }
 
 }  // namespace

@@ -190,9 +190,8 @@ TEST_F(AudioSourceTest, SpatialSourceFadesWithItsDistanceToTheListener) {
     EXPECT_EQ(energy_of(far_source, near_source), 0.0);
 }
 
-TEST_F(AudioSourceTest, PlayClipAtPointPlaysOnceInTheCurrentWorld) {
-    ASSERT_EQ(World::current(), &world);
-    const VoiceId v = AudioSource::play_clip_at_point(AssetRef{"generated:explosion"}, {0, 0, 10}, 0.7f);
+TEST_F(AudioSourceTest, PlayClipAtPointPlaysOnceInTheGivenWorld) {
+    const VoiceId v = AudioSource::play_clip_at_point(world, AssetRef{"generated:explosion"}, {0, 0, 10}, 0.7f);
     ASSERT_FALSE(v.is_null());
     ASSERT_TRUE(mixer().settings(v));
     EXPECT_EQ(mixer().settings(v)->spatial_blend, 1.0f);

@@ -259,10 +259,10 @@ TEST(PhysicsComponents, WobblePlatformJointStaysWithinItsLimit) {
     // Set up on start, then moved onto its pivot: the joint pins where it is then.
     rb.set_mass(10);
     rb.set_angular_drag(2);
-    joint.xMotion = joint.yMotion = joint.zMotion = ConfigurableJointMotion::Locked;
-    joint.angularXMotion = joint.angularYMotion = ConfigurableJointMotion::Locked;
-    joint.angularZMotion = ConfigurableJointMotion::Limited;
-    joint.angularZLimit.limit = 15;
+    joint.x_motion = joint.y_motion = joint.z_motion = ConfigurableJointMotion::Locked;
+    joint.angular_x_motion = joint.angular_y_motion = ConfigurableJointMotion::Locked;
+    joint.angular_z_motion = ConfigurableJointMotion::Limited;
+    joint.angular_z_limit.limit = 15;
     plank.transform().set_position(pivot.transform().position());
     Object& weight = s.make("Weight", {2.5f, 3, 0});
     s.body(weight).set_mass(5);
