@@ -2,6 +2,7 @@
 // an inline material and the logging trigger zone at work.
 #include "physics_test_scene.h"
 #include "platform/core/content.h"
+#include "platform/render/render.h"
 #include "platform/scene/scene_manager.h"
 
 namespace afus::test {
@@ -10,6 +11,7 @@ namespace {
 TEST(PhysicsSample, CratesSlideOffTheRampThroughTheZone) {
     set_content_root(AFUS_CONTENT_DIR);
     register_physics_components();
+    register_render_components();  // the sample has a camera and lit renderers
     World world;
     LogCapture log;
     ASSERT_EQ(world.system<SceneManager>().load_now("scenes/samples/physics.scene.json"), "");
