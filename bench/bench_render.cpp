@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/registry.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/render/render.h"
@@ -22,8 +23,7 @@ struct SampleScene {
     std::string error;
 
     SampleScene() {
-        register_render_components();
-        register_ui_components();
+        register_all_components();
         set_log_to_stderr(false);
         error = world.system<SceneManager>().load_now("scenes/samples/render.scene.json");
         if (!error.empty()) return;
@@ -64,8 +64,7 @@ BENCHMARK(BM_RenderSampleFrame)->Arg(3)->Arg(0)->Arg(5)->Unit(benchmark::kMillis
 // The same scene's frame without a GPU (tests, scenarios): what the render
 // phase costs the frame loop when nothing is drawn.
 void BM_RenderSampleHeadlessFrame(benchmark::State& state) {
-    register_render_components();
-    register_ui_components();
+    register_all_components();
     set_log_to_stderr(false);
     World world;
     std::string error = world.system<SceneManager>().load_now("scenes/samples/render.scene.json");

@@ -122,7 +122,11 @@ void RenderSystem::render(World& world) {
     cameras_.clear();
     for (Component* c : scratch_components_)
         if (c->is_active_and_enabled()) cameras_.push_back(static_cast<Camera*>(c));
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Lower depth first, ties in scene order. An insertion sort: a handful of
+    // cameras, and std::stable_sort takes a heap buffer every frame.
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
 
     const float output_aspect = static_cast<float>(output_size_.width) / static_cast<float>(output_size_.height);
     for (Camera* camera : cameras_) {
