@@ -33,10 +33,12 @@ GLuint compile_shader(GLenum stage, const std::string& source, const char* name,
     return shader;
 }
 
-GLuint build_program(bool es, const char* vertex, const char* fragment, const char* name, std::string& error) {
-    const std::string prefix = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                    "precision highp sampler2DShadow;\n"
-                                  : "#version 330 core\n";
+GLuint build_program(bool es, const char* vertex, const char* fragment, const char* name, std::string& error,
+                     const std::string& defines = {}) {
+    std::string prefix = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                              "precision highp sampler2DShadow;\n"
+                            : "#version 330 core\n";
+    prefix += defines;
     GLuint vs = compile_shader(GL_VERTEX_SHADER, prefix + vertex, name, error);
     if (!vs) return 0;
     GLuint fs = compile_shader(GL_FRAGMENT_SHADER, prefix + fragment, name, error);
@@ -60,6 +62,17 @@ GLuint build_program(bool es, const char* vertex, const char* fragment, const ch
         return 0;
     }
     return program;
+}
+
+std::string lit_defines(unsigned variant) {
+    std::string d;
+    if (variant & kLitMainTexture) d += "#define AFUS_MAIN_TEXTURE\n";
+    if (variant & kLitDetailTexture) d += "#define AFUS_DETAIL_TEXTURE\n";
+    if (variant & kLitLighting) d += "#define AFUS_LIT\n";
+    if (variant & kLitShadows) d += "#define AFUS_SHADOWS\n";
+    if (variant & kLitPointLights) d += "#define AFUS_POINT_LIGHTS\n";
+    if (variant & kLitFog) d += "#define AFUS_FOG\n";
+    return d;
 }
 
 GLuint make_sampler(GLint filter_min, GLint filter_mag, GLint wrap) {
@@ -106,45 +119,15 @@ bool GpuRenderer::init(std::string& error) {
         return false;
     }
 
-    lit_.id = build_program(es_, gl::kLitVertex, gl::kLitFragment, "lit", error);
+    // Lit programs are built when a material first needs one (lit_program):
+    // a level uses a few of the combinations, and compiling is most of the
+    // start-up on a software renderer.
     depth_program_ = build_program(es_, gl::kDepthVertex, gl::kDepthFragment, "shadow depth", error);
     sprite_.id = build_program(es_, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", error);
     blit_program_ = build_program(es_, gl::kBlitVertex, gl::kBlitFragment, "blit", error);
-    if (!lit_.id || !depth_program_ || !sprite_.id || !blit_program_) return false;
-
+    if (!depth_program_ || !sprite_.id || !blit_program_) return false;
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    GLuint p = lit_.id;
-    lit_.model = loc(p, "u_model");
-    lit_.view_proj = loc(p, "u_view_proj");
-    lit_.normal_matrix = loc(p, "u_normal_matrix");
-    lit_.main_st = loc(p, "u_main_st");
-    lit_.detail_st = loc(p, "u_detail_st");
-    lit_.shadow_matrix = loc(p, "u_shadow_matrix");
-    lit_.color = loc(p, "u_color");
-    lit_.emission = loc(p, "u_emission");
-    lit_.main_tex = loc(p, "u_main_tex");
-    lit_.detail_tex = loc(p, "u_detail_tex");
-    lit_.detail_on = loc(p, "u_detail_on");
-    lit_.lit = loc(p, "u_lit");
-    lit_.ambient_sky = loc(p, "u_ambient_sky");
-    lit_.ambient_ground = loc(p, "u_ambient_ground");
-    lit_.sun_dir = loc(p, "u_sun_dir");
-    lit_.sun_color = loc(p, "u_sun_color");
-    lit_.shadow_on = loc(p, "u_shadow_on");
-    lit_.shadow_map = loc(p, "u_shadow_map");
-    lit_.shadow_texel = loc(p, "u_shadow_texel");
-    lit_.point_count = loc(p, "u_point_count");
-    lit_.point_pos = loc(p, "u_point_pos");
-    lit_.point_color = loc(p, "u_point_color");
-    lit_.camera_pos = loc(p, "u_camera_pos");
-    lit_.fog_color = loc(p, "u_fog_color");
-    lit_.fog_range = loc(p, "u_fog_range");
-    glUseProgram(lit_.id);
-    glUniform1i(lit_.main_tex, 0);
-    glUniform1i(lit_.detail_tex, 1);
-    glUniform1i(lit_.shadow_map, 2);
 
-    depth_mvp_ = loc(depth_program_, "u_mvp");
     sprite_.view_proj = loc(sprite_.id, "u_view_proj");
     sprite_.texture = loc(sprite_.id, "u_texture");
     sprite_.alpha_only = loc(sprite_.id, "u_alpha_only");
@@ -173,6 +156,8 @@ bool GpuRenderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
     glBindVertexArray(0);
+    glGenBuffers(1, &scene_instance_vbo_);
+    glGenBuffers(1, &shadow_instance_vbo_);
 
     white_ = upload_image(*make_builtin_texture("white"));
 
@@ -200,12 +185,52 @@ GpuRenderer::~GpuRenderer() {
     glDeleteVertexArrays(1, &empty_vao_);
     glDeleteVertexArrays(1, &sprite_vao_);
     glDeleteBuffers(1, &sprite_vbo_);
+    glDeleteBuffers(1, &scene_instance_vbo_);
+    glDeleteBuffers(1, &shadow_instance_vbo_);
     GLuint samplers[3] = {sampler_repeat_, sampler_clamp_linear_, sampler_clamp_point_};
     glDeleteSamplers(3, samplers);
-    glDeleteProgram(lit_.id);
+    for (const LitProgram& p : lit_variants_)
+        if (p.id) glDeleteProgram(p.id);
     glDeleteProgram(depth_program_);
     glDeleteProgram(sprite_.id);
     glDeleteProgram(blit_program_);
+}
+
+LitProgram* GpuRenderer::lit_program(unsigned variant) {
+    LitProgram& p = lit_variants_[variant % kLitVariantCount];
+    if (p.id) return &p;
+    if (p.failed) return nullptr;
+    std::string error;
+    p.id = build_program(es_, gl::kLitVertex, gl::kLitFragment, "lit", error, lit_defines(variant));
+    if (!p.id) {
+        // The driver refused a combination the others compile with; its
+        // surfaces go undrawn rather than the frame stopping.
+        p.failed = true;
+        log_error("GpuRenderer: lit program variant " + std::to_string(variant) + ": " + error);
+        return nullptr;
+    }
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.view_proj = loc("u_view_proj");
+    p.shadow_matrix = loc("u_shadow_matrix");
+    p.main_tex = loc("u_main_tex");
+    p.detail_tex = loc("u_detail_tex");
+    p.ambient_sky = loc("u_ambient_sky");
+    p.ambient_ground = loc("u_ambient_ground");
+    p.sun_dir = loc("u_sun_dir");
+    p.sun_color = loc("u_sun_color");
+    p.shadow_map = loc("u_shadow_map");
+    p.shadow_texel = loc("u_shadow_texel");
+    p.point_count = loc("u_point_count");
+    p.point_pos = loc("u_point_pos");
+    p.point_color = loc("u_point_color");
+    p.camera_pos = loc("u_camera_pos");
+    p.fog_color = loc("u_fog_color");
+    p.fog_range = loc("u_fog_range");
+    glUseProgram(p.id);
+    glUniform1i(p.main_tex, 0);
+    glUniform1i(p.detail_tex, 1);
+    glUniform1i(p.shadow_map, 2);
+    return &p;
 }
 
 std::string GpuRenderer::description() const { return gl_renderer_ + " | " + gl_version_; }
@@ -252,6 +277,11 @@ GpuMesh* GpuRenderer::mesh_for(Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // Instance data: pointed at per draw (draw_instances), one step per instance.
+    for (GLuint a = kInstanceModel; a <= kInstanceDetailSt; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.index_count = static_cast<GLsizei>(mesh.triangles.size());
 
