@@ -94,7 +94,13 @@ GpuTexture upload_image(const CpuImage& img) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Every level from the CPU (half_size_image says why not glGenerateMipmap).
+    CpuImage level = img;
+    for (GLint n = 1; level.width > 1 || level.height > 1; ++n) {
+        level = half_size_image(level);
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+    }
     return t;
 }
 
