@@ -145,7 +145,11 @@ BENCHMARK(BM_Level1RenderedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // From nothing to the first presented frame of the level, as a player waits
 // for it: the world, the level, the window and its renderer (shaders
 // included), one frame. Each iteration starts over; the figures are the
-// median and the 95th percentile of the iterations.
+// median and the 95th percentile of the iterations. Argument 1 keeps linked
+// programs in the user's cache folder as the game does (warm after the
+// first iteration), 0 builds them from source every time. The driver's own
+// shader cache, if any, is left as the machine has it (Mesa's:
+// MESA_SHADER_CACHE_DISABLE=true turns it off).
 void BM_Level1Startup(benchmark::State& state) {
     register_all_components();
     set_log_to_stderr(false);
@@ -155,6 +159,7 @@ void BM_Level1Startup(benchmark::State& state) {
         {
             World world;
             std::string error = load_level(world);
+            if (state.range(0) == 0) world.system<RenderSystem>().set_program_cache_folder("");
             std::unique_ptr<GameWindow> window;
             if (error.empty()) window = GameWindow::open(world, hidden_window(), error);
             if (!window) {
@@ -174,7 +179,7 @@ void BM_Level1Startup(benchmark::State& state) {
     state.counters["median_ms"] = at(0.5) * 1e3;
     state.counters["p95_ms"] = at(0.95) * 1e3;
 }
-BENCHMARK(BM_Level1Startup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_Level1Startup)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 }  // namespace
 }  // namespace afus

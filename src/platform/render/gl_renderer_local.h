@@ -26,6 +26,7 @@ class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class Material;
+class ProgramBinaryCache;
 
 namespace gl {
 extern const char* const kLitVertex;
@@ -136,7 +137,8 @@ struct FrameScene {
 class GpuRenderer {
 public:
     // With the context current; null and the reason when it is unusable.
-    static std::unique_ptr<GpuRenderer> create(std::string& error);
+    // Linked programs are kept in `program_cache_folder` between runs ("" for none).
+    static std::unique_ptr<GpuRenderer> create(const std::string& program_cache_folder, std::string& error);
     ~GpuRenderer();
     GpuRenderer(const GpuRenderer&) = delete;
     GpuRenderer& operator=(const GpuRenderer&) = delete;
@@ -156,7 +158,7 @@ public:
 
 private:
     GpuRenderer() = default;
-    bool init(std::string& error);
+    bool init(const std::string& program_cache_folder, std::string& error);
 
     GpuMesh* mesh_for(Mesh& mesh);
     const GpuTexture& texture_for(const std::string& name);
@@ -196,6 +198,7 @@ private:
     std::string gl_renderer_;
     bool es_ = false;
 
+    std::unique_ptr<ProgramBinaryCache> program_cache_;
     LitProgram lit_variants_[kLitVariantCount];
     GLuint depth_program_ = 0;
     SpriteProgram sprite_;

@@ -4,6 +4,7 @@
 
 #include "platform/core/content.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_program_cache_local.h"
 #include "platform/render/gl_renderer_local.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_assets_local.h"
@@ -33,15 +34,22 @@ GLuint compile_shader(GLenum stage, const std::string& source, const char* name,
     return shader;
 }
 
+// From the disk cache when it holds this exact program, else compiled and
+// linked (and stored for the next run).
 GLuint build_program(bool es, const char* vertex, const char* fragment, const char* name, std::string& error,
-                     const std::string& defines = {}) {
+                     ProgramBinaryCache* cache, const std::string& defines = {}) {
     std::string prefix = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                               "precision highp sampler2DShadow;\n"
                             : "#version 330 core\n";
     prefix += defines;
-    GLuint vs = compile_shader(GL_VERTEX_SHADER, prefix + vertex, name, error);
+    const std::string vertex_source = prefix + vertex, fragment_source = prefix + fragment;
+    const std::string key = vertex_source + "\n// fragment\n" + fragment_source;
+    if (cache)
+        if (GLuint cached = cache->load(key)) return cached;
+
+    GLuint vs = compile_shader(GL_VERTEX_SHADER, vertex_source, name, error);
     if (!vs) return 0;
-    GLuint fs = compile_shader(GL_FRAGMENT_SHADER, prefix + fragment, name, error);
+    GLuint fs = compile_shader(GL_FRAGMENT_SHADER, fragment_source, name, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -49,6 +57,7 @@ GLuint build_program(bool es, const char* vertex, const char* fragment, const ch
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (cache && cache->enabled()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -61,6 +70,7 @@ GLuint build_program(bool es, const char* vertex, const char* fragment, const ch
         glDeleteProgram(program);
         return 0;
     }
+    if (cache) cache->store(program, key);
     return program;
 }
 
@@ -108,13 +118,13 @@ GpuTexture upload_image(const CpuImage& img) {
 
 // ---------------------------------------------------------------- creation
 
-std::unique_ptr<GpuRenderer> GpuRenderer::create(std::string& error) {
+std::unique_ptr<GpuRenderer> GpuRenderer::create(const std::string& program_cache_folder, std::string& error) {
     std::unique_ptr<GpuRenderer> r(new GpuRenderer());
-    if (!r->init(error)) return nullptr;
+    if (!r->init(program_cache_folder, error)) return nullptr;
     return r;
 }
 
-bool GpuRenderer::init(std::string& error) {
+bool GpuRenderer::init(const std::string& program_cache_folder, std::string& error) {
     es_ = !epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
     gl_renderer_ = gl_string(GL_RENDERER);
@@ -128,9 +138,11 @@ bool GpuRenderer::init(std::string& error) {
     // Lit programs are built when a material first needs one (lit_program):
     // a level uses a few of the combinations, and compiling is most of the
     // start-up on a software renderer.
-    depth_program_ = build_program(es_, gl::kDepthVertex, gl::kDepthFragment, "shadow depth", error);
-    sprite_.id = build_program(es_, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", error);
-    blit_program_ = build_program(es_, gl::kBlitVertex, gl::kBlitFragment, "blit", error);
+    program_cache_ = std::make_unique<ProgramBinaryCache>(program_cache_folder, gl_renderer_ + " | " + gl_version_);
+    ProgramBinaryCache* cache = program_cache_.get();
+    depth_program_ = build_program(es_, gl::kDepthVertex, gl::kDepthFragment, "shadow depth", error, cache);
+    sprite_.id = build_program(es_, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", error, cache);
+    blit_program_ = build_program(es_, gl::kBlitVertex, gl::kBlitFragment, "blit", error, cache);
     if (!depth_program_ || !sprite_.id || !blit_program_) return false;
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
 
@@ -207,7 +219,7 @@ LitProgram* GpuRenderer::lit_program(unsigned variant) {
     if (p.id) return &p;
     if (p.failed) return nullptr;
     std::string error;
-    p.id = build_program(es_, gl::kLitVertex, gl::kLitFragment, "lit", error, lit_defines(variant));
+    p.id = build_program(es_, gl::kLitVertex, gl::kLitFragment, "lit", error, program_cache_.get(), lit_defines(variant));
     if (!p.id) {
         // The driver refused a combination the others compile with; its
         // surfaces go undrawn rather than the frame stopping.

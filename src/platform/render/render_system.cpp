@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_program_cache_local.h"
 #include "platform/render/gl_renderer_local.h"
 
 #if AFUS_RENDER_HAS_UI
@@ -32,7 +33,7 @@ private:
 
 }  // namespace
 
-RenderSystem::RenderSystem(World& world) : world_(world) {
+RenderSystem::RenderSystem(World& world) : world_(world), program_cache_folder_(ProgramBinaryCache::default_folder()) {
     auto main = std::make_unique<RenderTexture>(RenderTextureSettings{}, std::string(kMainViewTexture));
     main->create();
     main_view_ = main.get();
@@ -91,7 +92,7 @@ RenderTexture* RenderSystem::find_render_texture(std::string_view name) const {
 
 bool RenderSystem::attach_gpu(std::string& error) {
     detach_gpu();
-    gpu_ = GpuRenderer::create(error);
+    gpu_ = GpuRenderer::create(program_cache_folder_, error);
     return static_cast<bool>(gpu_);
 }
 

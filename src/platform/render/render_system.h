@@ -88,6 +88,12 @@ public:
     // Starts drawing with the OpenGL (3.3 core or ES 3.0) context current on
     // this thread. False, with the reason, when it cannot.
     bool attach_gpu(std::string& error);
+    // Where linked GPU programs are kept between runs, so later starts skip
+    // compiling them (when the driver can hand them out); read by attach_gpu.
+    // The user's cache folder until told ($AFUS_CACHE_DIR, $XDG_CACHE_HOME
+    // or ~/.cache, then afus/gl-programs); "" keeps nothing.
+    void set_program_cache_folder(std::string folder) { program_cache_folder_ = std::move(folder); }
+    const std::string& program_cache_folder() const { return program_cache_folder_; }
     // Frees every GPU object; call while the context is still current.
     void detach_gpu();
     bool has_gpu() const { return static_cast<bool>(gpu_); }
@@ -118,6 +124,7 @@ private:
     RenderEnvironment environment_;
     std::vector<std::unique_ptr<RenderTexture>> named_textures_;
     RenderTexture* main_view_ = nullptr;
+    std::string program_cache_folder_;
     std::unique_ptr<GpuRenderer> gpu_;
     UiItemSource ui_source_;
     std::vector<UiDrawItem> ui_items_;
