@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/check.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_program_cache_local.h"
@@ -220,13 +221,10 @@ LitProgram* GpuRenderer::lit_program(unsigned variant) {
     if (p.failed) return nullptr;
     std::string error;
     p.id = build_program(es_, gl::kLitVertex, gl::kLitFragment, "lit", error, program_cache_.get(), lit_defines(variant));
-    if (!p.id) {
-        // The driver refused a combination the others compile with; its
-        // surfaces go undrawn rather than the frame stopping.
-        p.failed = true;
-        log_error("GpuRenderer: lit program variant " + std::to_string(variant) + ": " + error);
-        return nullptr;
-    }
+    // A combination the driver refuses leaves its surfaces undrawn, once
+    // logged, rather than stopping the frame.
+    p.failed = !p.id;
+    AFUS_FAIL_SOFT(p.id, "lit program variant " + std::to_string(variant) + ": " + error, nullptr);
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.view_proj = loc("u_view_proj");
     p.shadow_matrix = loc("u_shadow_matrix");

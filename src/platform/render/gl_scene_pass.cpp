@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
@@ -198,6 +199,8 @@ void GpuRenderer::upload_instances(GLuint buffer) {
 }
 
 void GpuRenderer::draw_instances(const GpuMesh& mesh, GLuint buffer, std::size_t first, std::size_t count) {
+    AFUS_ASSERT(stats_ != nullptr);  // only inside a pass
+    AFUS_ASSERT(first + count <= instances_.size());
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
@@ -54,11 +55,8 @@ RenderSystem::~RenderSystem() {
 // ---------------------------------------------------------------- output and quality
 
 void RenderSystem::set_output_size(RenderSize size) {
-    if (size.width < 1 || size.height < 1) {
-        log_warning("RenderSystem: output size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                    " ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(size.width >= 1 && size.height >= 1,
+                   "output size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " ignored");
     output_size_ = size;
 }
 
