@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/text/text_layout_local.h"
 
@@ -32,11 +33,10 @@ ShapedText shape_text(FontLibrary& fonts, const FontChain& chain, std::string_vi
     FontLibrary::Impl& lib = fonts.impl();
 
     TextLayoutOptions options = requested;
-    if (!std::isfinite(options.pixel_size) || options.pixel_size <= 0 || options.pixel_size > 4096) {
-        log_warning("text: pixel size " + std::to_string(requested.pixel_size) +
-                    " is not usable (expected 0 < size <= 4096); text left empty");
-        return result;
-    }
+    AFUS_FAIL_SOFT(std::isfinite(options.pixel_size) && options.pixel_size > 0 && options.pixel_size <= 4096,
+                   "pixel size " + std::to_string(requested.pixel_size) +
+                       " is not usable (expected 0 < size <= 4096); text left empty",
+                   result);
     options.wrap_width = sanitised(options.wrap_width, 0);
     options.box_width = sanitised(options.box_width, 0);
     options.box_height = sanitised(options.box_height, 0);
