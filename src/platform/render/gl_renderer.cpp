@@ -81,7 +81,8 @@ void GpuRenderer::build_lines(Camera& camera) {
 
 void GpuRenderer::draw_sprites(const Mat4& view_proj, std::span<const SpriteVertex> vertices,
                                std::span<const SpriteBatch> batches, RenderStats& stats) {
-    if (vertices.empty()) return;
+    SpriteProgram* program = vertices.empty() ? nullptr : sprite_program();
+    if (!program) return;
     glBindVertexArray(sprite_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, sprite_vbo_);
     const std::size_t bytes = vertices.size_bytes();
@@ -90,7 +91,7 @@ void GpuRenderer::draw_sprites(const Mat4& view_proj, std::span<const SpriteVert
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprite_vbo_capacity_), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
-    glUseProgram(sprite_.id);
+    glUseProgram(program->id);
     glUniformMatrix4fv(sprite_.view_proj, 1, GL_FALSE, &view_proj.m[0][0]);
     glEnable(GL_BLEND);
     for (const SpriteBatch& b : batches) {

@@ -189,6 +189,8 @@ private:
 
     // ---- programs (gl_resources.cpp): built on first use
     LitProgram* lit_program(unsigned variant);
+    GLuint depth_program();           // 0: cannot be built (logged once)
+    SpriteProgram* sprite_program();  // null: cannot be built (logged once)
     void draw_sprites(const Mat4& view_proj, std::span<const SpriteVertex> vertices,
                       std::span<const SpriteBatch> batches, RenderStats& stats);
     void build_particles(Camera& camera);
@@ -202,6 +204,7 @@ private:
     LitProgram lit_variants_[kLitVariantCount];
     GLuint depth_program_ = 0;
     SpriteProgram sprite_;
+    bool depth_failed_ = false, sprite_failed_ = false;
     GLuint blit_program_ = 0;
     GLint blit_texture_ = -1;
 

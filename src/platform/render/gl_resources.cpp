@@ -136,23 +136,14 @@ bool GpuRenderer::init(const std::string& program_cache_folder, std::string& err
         return false;
     }
 
-    // Lit programs are built when a material first needs one (lit_program):
-    // a level uses a few of the combinations, and compiling is most of the
-    // start-up on a software renderer.
+    // Only the output's copy is built here, proving the context compiles our
+    // shaders at all. The rest are built when first drawn with (lit_program,
+    // depth_program, sprite_program): a scene uses a few of them, and
+    // compiling is most of the start-up on a software renderer.
     program_cache_ = std::make_unique<ProgramBinaryCache>(program_cache_folder, gl_renderer_ + " | " + gl_version_);
-    ProgramBinaryCache* cache = program_cache_.get();
-    depth_program_ = build_program(es_, gl::kDepthVertex, gl::kDepthFragment, "shadow depth", error, cache);
-    sprite_.id = build_program(es_, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", error, cache);
-    blit_program_ = build_program(es_, gl::kBlitVertex, gl::kBlitFragment, "blit", error, cache);
-    if (!depth_program_ || !sprite_.id || !blit_program_) return false;
+    blit_program_ = build_program(es_, gl::kBlitVertex, gl::kBlitFragment, "blit", error, program_cache_.get());
+    if (!blit_program_) return false;
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-
-    sprite_.view_proj = loc(sprite_.id, "u_view_proj");
-    sprite_.texture = loc(sprite_.id, "u_texture");
-    sprite_.alpha_only = loc(sprite_.id, "u_alpha_only");
-    sprite_.uv_scale = loc(sprite_.id, "u_uv_scale");
-    glUseProgram(sprite_.id);
-    glUniform1i(sprite_.texture, 0);
     blit_texture_ = loc(blit_program_, "u_texture");
     glUseProgram(blit_program_);
     glUniform1i(blit_texture_, 0);
@@ -210,9 +201,34 @@ GpuRenderer::~GpuRenderer() {
     glDeleteSamplers(3, samplers);
     for (const LitProgram& p : lit_variants_)
         if (p.id) glDeleteProgram(p.id);
-    glDeleteProgram(depth_program_);
-    glDeleteProgram(sprite_.id);
+    if (depth_program_) glDeleteProgram(depth_program_);
+    if (sprite_.id) glDeleteProgram(sprite_.id);
     glDeleteProgram(blit_program_);
+}
+
+GLuint GpuRenderer::depth_program() {
+    if (depth_program_ || depth_failed_) return depth_program_;
+    std::string error;
+    depth_program_ = build_program(es_, gl::kDepthVertex, gl::kDepthFragment, "shadow depth", error, program_cache_.get());
+    depth_failed_ = !depth_program_;
+    AFUS_FAIL_SOFT(depth_program_, error + "; shadows are not drawn", 0u);
+    return depth_program_;
+}
+
+SpriteProgram* GpuRenderer::sprite_program() {
+    if (sprite_.id) return &sprite_;
+    if (sprite_failed_) return nullptr;
+    std::string error;
+    sprite_.id = build_program(es_, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", error, program_cache_.get());
+    sprite_failed_ = !sprite_.id;
+    AFUS_FAIL_SOFT(sprite_.id, error + "; particles, lines and the interface are not drawn", nullptr);
+    sprite_.view_proj = glGetUniformLocation(sprite_.id, "u_view_proj");
+    sprite_.texture = glGetUniformLocation(sprite_.id, "u_texture");
+    sprite_.alpha_only = glGetUniformLocation(sprite_.id, "u_alpha_only");
+    sprite_.uv_scale = glGetUniformLocation(sprite_.id, "u_uv_scale");
+    glUseProgram(sprite_.id);
+    glUniform1i(sprite_.texture, 0);
+    return &sprite_;
 }
 
 LitProgram* GpuRenderer::lit_program(unsigned variant) {

@@ -264,6 +264,8 @@ void GpuRenderer::ensure_shadow_map(int size) {
 }
 
 void GpuRenderer::shadow_pass(Camera& camera, const RenderEnvironment& env, float aspect, Mat4& shadow_matrix) {
+    const GLuint depth_program = this->depth_program();
+    if (!depth_program) return;
     const int size = std::clamp(env.shadow_map_size, 64, 4096);
     ensure_shadow_map(size);
     const Mat4 light_vp = shadow_view_projection(camera, env, aspect, size);
@@ -300,7 +302,7 @@ void GpuRenderer::shadow_pass(Camera& camera, const RenderEnvironment& env, floa
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(depth_program_);
+    glUseProgram(depth_program);
     for (std::size_t first = 0; first < draws_.size();) {
         std::size_t end = first + 1;
         while (end < draws_.size() && draws_[end].key == draws_[first].key) ++end;
@@ -317,7 +319,7 @@ void GpuRenderer::draw_camera(Camera& camera, RenderTexture& target, const Rende
     stats_ = &stats;
     const float aspect = camera.aspect();
     Mat4 shadow_matrix;
-    shadows_on_ = scene_.sun && scene_.sun->shadows && env.shadow_map_size > 0;
+    shadows_on_ = scene_.sun && scene_.sun->shadows && env.shadow_map_size > 0 && depth_program();
     if (shadows_on_) shadow_pass(camera, env, aspect, shadow_matrix);
 
     begin_camera_target(camera, target);
