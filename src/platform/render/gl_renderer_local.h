@@ -1,7 +1,13 @@
 // The OpenGL backend of RenderSystem: GPU objects, shaders and the passes.
 // Private to the render module (epoxy types appear here).
 //
-// Index: shader sources, GPU objects, FrameScene, GpuRenderer.
+// Files: gl_resources.cpp (creation, programs, caches of meshes, textures
+// and targets), gl_scene_pass.cpp (the frame's meshes: shadow and camera
+// passes, instanced batches), gl_renderer.cpp (particles, lines, interface,
+// copies and output), gl_shaders.cpp (sources), gl_program_cache.cpp.
+//
+// Index: shader sources, GPU objects, lit programs and instances,
+//        FrameScene, GpuRenderer.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -191,6 +197,8 @@ private:
     LitProgram* lit_program(unsigned variant);
     GLuint depth_program();           // 0: cannot be built (logged once)
     SpriteProgram* sprite_program();  // null: cannot be built (logged once)
+
+    // ---- particles, lines, interface (gl_renderer.cpp)
     void draw_sprites(const Mat4& view_proj, std::span<const SpriteVertex> vertices,
                       std::span<const SpriteBatch> batches, RenderStats& stats);
     void build_particles(Camera& camera);
