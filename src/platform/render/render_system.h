@@ -115,6 +115,10 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
+    // ---- the frame's steps
+    void gather_cameras(World& world);  // enabled cameras, lower depth first
+    void draw_camera(World& world, Camera& camera);
+    void draw_interface(World& world);
     void run_image_effects(RenderTexture& drawn, RenderTexture& target);
     RenderTexture& effect_image(RenderSize size, const RenderTexture* not_this);
 
