@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer_local.h"
-#include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
 namespace afus {

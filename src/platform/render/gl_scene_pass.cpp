@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "platform/core/check.h"
-#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer_local.h"
