@@ -67,8 +67,11 @@ ProgramBinaryCache::ProgramBinaryCache(std::string folder, std::string driver)
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) {
-        // Only start-up time depends on it: say so once and build from source.
-        log_warning("GL program cache: cannot make " + folder_ + " (" + ec.message() + "); programs are built each run");
+        // Only start-up time depends on it: say so once a run and build from source.
+        static bool warned = false;
+        if (!warned)
+            log_warning("GL program cache: cannot make " + folder_ + " (" + ec.message() + "); programs are built each run");
+        warned = true;
         return;
     }
     enabled_ = true;
