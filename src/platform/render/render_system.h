@@ -45,8 +45,8 @@ struct RenderEnvironment {
 struct RenderStats {
     int cameras = 0;
     int image_effects = 0;
-    int draw_calls = 0;
-    int triangles = 0;
+    int draw_calls = 0;  // every GPU draw: shadow map, scene (one per instanced batch), sprites, interface
+    int triangles = 0;   // over the same draws, shadow map included
     int particles = 0;
     int ui_items = 0;
 };
