@@ -1,32 +1,35 @@
-// The first level, Level1, as the game runs it.
+// The first level, Level1, as the game runs it, with the program's own
+// component registration (the render and interface systems included).
 //   headless frame (input, logic, physics, animation, camera, interface;
-//   no GPU), the player running back and forth    <= 0.2 ms
+//   no GPU), the player running back and forth    <= 0.2 ms, 0 allocations
+//   rendered frame, 1280 x 720, software renderer  <= 8 ms, 0 allocations
 //   reload (a restart after a death), with its frame   (reported)
-//   rendered frame on the GPU the machine offers       (reported)
+//   start-up: window, renderer and the first presented frame
+//                                                 p95 <= 300 ms
+//
+// "allocs_per_frame" counts operator new calls per frame after warm-up; any
+// figure above 0 is a regression on the frame's hot paths.
 //
 // The scene is read from the content folder (content_root(): --content,
-// else $AFUS_CONTENT, else the source tree's content/).
+// else $AFUS_CONTENT, else the source tree's content/). The rendered runs
+// need a GL context: SDL_VIDEODRIVER=offscreen gives Mesa's software one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "camera/register.h"
-#include "controls/register.h"
-#include "platform/animation/animation.h"
-#include "platform/audio/audio_system.h"
+#include "allocation_counter.h"
+#include "app/registry.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/input/input_system.h"
-#include "platform/physics/physics.h"
-#include "platform/render/render.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
-#include "player/register.h"
 
 namespace afus {
 namespace {
@@ -34,38 +37,41 @@ namespace {
 constexpr const char* kLevel = "scenes/Level1.scene.json";
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec2 kScreen{1280, 720};
-
-void register_level_components() {
-    register_audio_components();
-    register_ui_components();
-    register_input_components();
-    register_physics_components();
-    register_animation_components();
-    register_render_components();
-    register_player_components();
-    register_camera_components();
-    register_controls_components();
-}
+constexpr int kWarmUpFrames = 240;  // caches warm, the first turns taken, shaped text in place
 
 // Loads the level into `world`; "" or the loader's message.
 std::string load_level(World& world) {
-    register_level_components();
+    register_all_components();
     set_log_to_stderr(false);
     world.system<InputSystem>().set_screen_size(kScreen);
     world.system<UiSystem>().set_screen_size(kScreen);
     return world.system<SceneManager>().load_now(kLevel);
 }
 
+WindowSettings hidden_window() {
+    WindowSettings s;
+    s.hidden = true;
+    s.offscreen = true;
+    s.resizable = false;
+    s.vsync_from_time = false;  // measure the frame, not the display
+    return s;
+}
+
 // Runs right for 1.5 s, then left for 1.5 s, over and over: the start of the
 // level, turns included, never reaching the gap or the back wall.
 struct Shuttle {
     int frame = 0;
-    void step(World& world) {
+    void steer(World& world) {
         if (frame % 90 == 0) world.system<InputSystem>().set_virtual_axis("Horizontal", (frame / 90) % 2 ? -1.0f : 1.0f);
         ++frame;
-        world.step_frame(kFrame);
     }
 };
+
+// Heap allocations per frame over the timed frames.
+void report_allocations(benchmark::State& state, long long before) {
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / frames;
+}
 
 void BM_Level1HeadlessFrame(benchmark::State& state) {
     World world;
@@ -75,8 +81,14 @@ void BM_Level1HeadlessFrame(benchmark::State& state) {
         return;
     }
     Shuttle shuttle;
-    for (int i = 0; i < 180; ++i) shuttle.step(world);  // caches warm, the first turns taken
-    for (auto _ : state) shuttle.step(world);
+    auto step = [&] {
+        shuttle.steer(world);
+        world.step_frame(kFrame);
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i) step();
+    const long long before = bench::allocations();
+    for (auto _ : state) step();
+    report_allocations(state, before);
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
 BENCHMARK(BM_Level1HeadlessFrame)->Unit(benchmark::kMicrosecond);
@@ -107,32 +119,67 @@ void BM_Level1RenderedFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    WindowSettings s;
-    s.hidden = true;
-    s.offscreen = true;
-    s.resizable = false;
-    s.vsync_from_time = false;  // measure the frame, not the display
-    std::unique_ptr<GameWindow> window = GameWindow::open(world, s, error);
+    std::unique_ptr<GameWindow> window = GameWindow::open(world, hidden_window(), error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
     }
-    int frame = 0;
+    Shuttle shuttle;
     auto step = [&] {
-        if (frame % 90 == 0) world.system<InputSystem>().set_virtual_axis("Horizontal", (frame / 90) % 2 ? -1.0f : 1.0f);
-        ++frame;
+        shuttle.steer(world);
         window->poll_events();
         window->step(kFrame);
         window->present();  // the software renderer finishes its work here
     };
-    for (int i = 0; i < 60; ++i) step();
+    for (int i = 0; i < kWarmUpFrames; ++i) step();
+    const long long before = bench::allocations();
     for (auto _ : state) step();
+    report_allocations(state, before);
     RenderSystem& render = world.system<RenderSystem>();
     state.SetLabel(render.gpu_description());
     state.counters["draw_calls"] = render.stats().draw_calls;
     state.counters["triangles"] = render.stats().triangles;
 }
 BENCHMARK(BM_Level1RenderedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From nothing to the first presented frame of the level, as a player waits
+// for it: the world, the level, the window and its renderer (shaders
+// included), one frame. Each iteration starts over; the figures are the
+// median and the 95th percentile of the iterations. Argument 1 keeps linked
+// programs in the user's cache folder as the game does (warm after the
+// first iteration), 0 builds them from source every time. The driver's own
+// shader cache, if any, is left as the machine has it (Mesa's:
+// MESA_SHADER_CACHE_DISABLE=true turns it off).
+void BM_Level1Startup(benchmark::State& state) {
+    register_all_components();
+    set_log_to_stderr(false);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            World world;
+            std::string error = load_level(world);
+            if (state.range(0) == 0) world.system<RenderSystem>().set_program_cache_folder("");
+            std::unique_ptr<GameWindow> window;
+            if (error.empty()) window = GameWindow::open(world, hidden_window(), error);
+            if (!window) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            window->poll_events();
+            window->step(kFrame);
+            window->present();
+            const auto presented = std::chrono::steady_clock::now();
+            times.push_back(std::chrono::duration<double>(presented - start).count());
+            state.SetIterationTime(times.back());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times.size())))]; };
+    state.counters["median_ms"] = at(0.5) * 1e3;
+    state.counters["p95_ms"] = at(0.95) * 1e3;
+}
+BENCHMARK(BM_Level1Startup)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 }  // namespace
 }  // namespace afus

@@ -25,11 +25,14 @@ void Camera::describe(Describe<Camera>& d) {
 void Camera::awake() { (void)world().system<RenderSystem>(); }
 
 Camera* Camera::main(World& world) {
-    std::vector<Camera*> cameras;
-    world.find_all_of_type(cameras);
+    // Asked every frame by camera rigs: the list keeps its capacity between calls.
+    static thread_local std::vector<Component*> cameras;
+    cameras.clear();
+    world.find_all_of_type(Camera::static_type(), cameras);
     Camera* first = nullptr;
-    for (Camera* c : cameras) {
-        if (!c->is_active_and_enabled()) continue;
+    for (Component* component : cameras) {
+        if (!component->is_active_and_enabled()) continue;
+        auto* c = static_cast<Camera*>(component);
         if (c->is_main) return c;
         if (!first) first = c;
     }

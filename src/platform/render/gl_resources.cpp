@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/check.h"
 #include "platform/core/content.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_program_cache_local.h"
 #include "platform/render/gl_renderer_local.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_assets_local.h"
@@ -33,13 +35,22 @@ GLuint compile_shader(GLenum stage, const std::string& source, const char* name,
     return shader;
 }
 
-GLuint build_program(bool es, const char* vertex, const char* fragment, const char* name, std::string& error) {
-    const std::string prefix = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                    "precision highp sampler2DShadow;\n"
-                                  : "#version 330 core\n";
-    GLuint vs = compile_shader(GL_VERTEX_SHADER, prefix + vertex, name, error);
+// From the disk cache when it holds this exact program, else compiled and
+// linked (and stored for the next run).
+GLuint build_program(bool es, const char* vertex, const char* fragment, const char* name, std::string& error,
+                     ProgramBinaryCache* cache, const std::string& defines = {}) {
+    std::string prefix = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                              "precision highp sampler2DShadow;\n"
+                            : "#version 330 core\n";
+    prefix += defines;
+    const std::string vertex_source = prefix + vertex, fragment_source = prefix + fragment;
+    const std::string key = vertex_source + "\n// fragment\n" + fragment_source;
+    if (cache)
+        if (GLuint cached = cache->load(key)) return cached;
+
+    GLuint vs = compile_shader(GL_VERTEX_SHADER, vertex_source, name, error);
     if (!vs) return 0;
-    GLuint fs = compile_shader(GL_FRAGMENT_SHADER, prefix + fragment, name, error);
+    GLuint fs = compile_shader(GL_FRAGMENT_SHADER, fragment_source, name, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -47,6 +58,7 @@ GLuint build_program(bool es, const char* vertex, const char* fragment, const ch
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (cache && cache->enabled()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -59,7 +71,19 @@ GLuint build_program(bool es, const char* vertex, const char* fragment, const ch
         glDeleteProgram(program);
         return 0;
     }
+    if (cache) cache->store(program, key);
     return program;
+}
+
+std::string lit_defines(unsigned variant) {
+    std::string d;
+    if (variant & kLitMainTexture) d += "#define AFUS_MAIN_TEXTURE\n";
+    if (variant & kLitDetailTexture) d += "#define AFUS_DETAIL_TEXTURE\n";
+    if (variant & kLitLighting) d += "#define AFUS_LIT\n";
+    if (variant & kLitShadows) d += "#define AFUS_SHADOWS\n";
+    if (variant & kLitPointLights) d += "#define AFUS_POINT_LIGHTS\n";
+    if (variant & kLitFog) d += "#define AFUS_FOG\n";
+    return d;
 }
 
 GLuint make_sampler(GLint filter_min, GLint filter_mag, GLint wrap) {
@@ -81,7 +105,13 @@ GpuTexture upload_image(const CpuImage& img) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Every level from the CPU (half_size_image says why not glGenerateMipmap).
+    CpuImage level = img;
+    for (GLint n = 1; level.width > 1 || level.height > 1; ++n) {
+        level = half_size_image(level);
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+    }
     return t;
 }
 
@@ -89,13 +119,13 @@ GpuTexture upload_image(const CpuImage& img) {
 
 // ---------------------------------------------------------------- creation
 
-std::unique_ptr<GpuRenderer> GpuRenderer::create(std::string& error) {
+std::unique_ptr<GpuRenderer> GpuRenderer::create(const std::string& program_cache_folder, std::string& error) {
     std::unique_ptr<GpuRenderer> r(new GpuRenderer());
-    if (!r->init(error)) return nullptr;
+    if (!r->init(program_cache_folder, error)) return nullptr;
     return r;
 }
 
-bool GpuRenderer::init(std::string& error) {
+bool GpuRenderer::init(const std::string& program_cache_folder, std::string& error) {
     es_ = !epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
     gl_renderer_ = gl_string(GL_RENDERER);
@@ -106,51 +136,14 @@ bool GpuRenderer::init(std::string& error) {
         return false;
     }
 
-    lit_.id = build_program(es_, gl::kLitVertex, gl::kLitFragment, "lit", error);
-    depth_program_ = build_program(es_, gl::kDepthVertex, gl::kDepthFragment, "shadow depth", error);
-    sprite_.id = build_program(es_, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", error);
-    blit_program_ = build_program(es_, gl::kBlitVertex, gl::kBlitFragment, "blit", error);
-    if (!lit_.id || !depth_program_ || !sprite_.id || !blit_program_) return false;
-
+    // Only the output's copy is built here, proving the context compiles our
+    // shaders at all. The rest are built when first drawn with (lit_program,
+    // depth_program, sprite_program): a scene uses a few of them, and
+    // compiling is most of the start-up on a software renderer.
+    program_cache_ = std::make_unique<ProgramBinaryCache>(program_cache_folder, gl_renderer_ + " | " + gl_version_);
+    blit_program_ = build_program(es_, gl::kBlitVertex, gl::kBlitFragment, "blit", error, program_cache_.get());
+    if (!blit_program_) return false;
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    GLuint p = lit_.id;
-    lit_.model = loc(p, "u_model");
-    lit_.view_proj = loc(p, "u_view_proj");
-    lit_.normal_matrix = loc(p, "u_normal_matrix");
-    lit_.main_st = loc(p, "u_main_st");
-    lit_.detail_st = loc(p, "u_detail_st");
-    lit_.shadow_matrix = loc(p, "u_shadow_matrix");
-    lit_.color = loc(p, "u_color");
-    lit_.emission = loc(p, "u_emission");
-    lit_.main_tex = loc(p, "u_main_tex");
-    lit_.detail_tex = loc(p, "u_detail_tex");
-    lit_.detail_on = loc(p, "u_detail_on");
-    lit_.lit = loc(p, "u_lit");
-    lit_.ambient_sky = loc(p, "u_ambient_sky");
-    lit_.ambient_ground = loc(p, "u_ambient_ground");
-    lit_.sun_dir = loc(p, "u_sun_dir");
-    lit_.sun_color = loc(p, "u_sun_color");
-    lit_.shadow_on = loc(p, "u_shadow_on");
-    lit_.shadow_map = loc(p, "u_shadow_map");
-    lit_.shadow_texel = loc(p, "u_shadow_texel");
-    lit_.point_count = loc(p, "u_point_count");
-    lit_.point_pos = loc(p, "u_point_pos");
-    lit_.point_color = loc(p, "u_point_color");
-    lit_.camera_pos = loc(p, "u_camera_pos");
-    lit_.fog_color = loc(p, "u_fog_color");
-    lit_.fog_range = loc(p, "u_fog_range");
-    glUseProgram(lit_.id);
-    glUniform1i(lit_.main_tex, 0);
-    glUniform1i(lit_.detail_tex, 1);
-    glUniform1i(lit_.shadow_map, 2);
-
-    depth_mvp_ = loc(depth_program_, "u_mvp");
-    sprite_.view_proj = loc(sprite_.id, "u_view_proj");
-    sprite_.texture = loc(sprite_.id, "u_texture");
-    sprite_.alpha_only = loc(sprite_.id, "u_alpha_only");
-    sprite_.uv_scale = loc(sprite_.id, "u_uv_scale");
-    glUseProgram(sprite_.id);
-    glUniform1i(sprite_.texture, 0);
     blit_texture_ = loc(blit_program_, "u_texture");
     glUseProgram(blit_program_);
     glUniform1i(blit_texture_, 0);
@@ -173,6 +166,8 @@ bool GpuRenderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
     glBindVertexArray(0);
+    glGenBuffers(1, &scene_instance_vbo_);
+    glGenBuffers(1, &shadow_instance_vbo_);
 
     white_ = upload_image(*make_builtin_texture("white"));
 
@@ -200,12 +195,74 @@ GpuRenderer::~GpuRenderer() {
     glDeleteVertexArrays(1, &empty_vao_);
     glDeleteVertexArrays(1, &sprite_vao_);
     glDeleteBuffers(1, &sprite_vbo_);
+    glDeleteBuffers(1, &scene_instance_vbo_);
+    glDeleteBuffers(1, &shadow_instance_vbo_);
     GLuint samplers[3] = {sampler_repeat_, sampler_clamp_linear_, sampler_clamp_point_};
     glDeleteSamplers(3, samplers);
-    glDeleteProgram(lit_.id);
-    glDeleteProgram(depth_program_);
-    glDeleteProgram(sprite_.id);
+    for (const LitProgram& p : lit_variants_)
+        if (p.id) glDeleteProgram(p.id);
+    if (depth_program_) glDeleteProgram(depth_program_);
+    if (sprite_.id) glDeleteProgram(sprite_.id);
     glDeleteProgram(blit_program_);
+}
+
+GLuint GpuRenderer::depth_program() {
+    if (depth_program_ || depth_failed_) return depth_program_;
+    std::string error;
+    depth_program_ = build_program(es_, gl::kDepthVertex, gl::kDepthFragment, "shadow depth", error, program_cache_.get());
+    depth_failed_ = !depth_program_;
+    AFUS_FAIL_SOFT(depth_program_, error + "; shadows are not drawn", 0u);
+    return depth_program_;
+}
+
+SpriteProgram* GpuRenderer::sprite_program() {
+    if (sprite_.id) return &sprite_;
+    if (sprite_failed_) return nullptr;
+    std::string error;
+    sprite_.id = build_program(es_, gl::kSpriteVertex, gl::kSpriteFragment, "sprite", error, program_cache_.get());
+    sprite_failed_ = !sprite_.id;
+    AFUS_FAIL_SOFT(sprite_.id, error + "; particles, lines and the interface are not drawn", nullptr);
+    sprite_.view_proj = glGetUniformLocation(sprite_.id, "u_view_proj");
+    sprite_.texture = glGetUniformLocation(sprite_.id, "u_texture");
+    sprite_.alpha_only = glGetUniformLocation(sprite_.id, "u_alpha_only");
+    sprite_.uv_scale = glGetUniformLocation(sprite_.id, "u_uv_scale");
+    glUseProgram(sprite_.id);
+    glUniform1i(sprite_.texture, 0);
+    return &sprite_;
+}
+
+LitProgram* GpuRenderer::lit_program(unsigned variant) {
+    LitProgram& p = lit_variants_[variant % kLitVariantCount];
+    if (p.id) return &p;
+    if (p.failed) return nullptr;
+    std::string error;
+    p.id = build_program(es_, gl::kLitVertex, gl::kLitFragment, "lit", error, program_cache_.get(), lit_defines(variant));
+    // A combination the driver refuses leaves its surfaces undrawn, once
+    // logged, rather than stopping the frame.
+    p.failed = !p.id;
+    AFUS_FAIL_SOFT(p.id, "lit program variant " + std::to_string(variant) + ": " + error, nullptr);
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.view_proj = loc("u_view_proj");
+    p.shadow_matrix = loc("u_shadow_matrix");
+    p.main_tex = loc("u_main_tex");
+    p.detail_tex = loc("u_detail_tex");
+    p.ambient_sky = loc("u_ambient_sky");
+    p.ambient_ground = loc("u_ambient_ground");
+    p.sun_dir = loc("u_sun_dir");
+    p.sun_color = loc("u_sun_color");
+    p.shadow_map = loc("u_shadow_map");
+    p.shadow_texel = loc("u_shadow_texel");
+    p.point_count = loc("u_point_count");
+    p.point_pos = loc("u_point_pos");
+    p.point_color = loc("u_point_color");
+    p.camera_pos = loc("u_camera_pos");
+    p.fog_color = loc("u_fog_color");
+    p.fog_range = loc("u_fog_range");
+    glUseProgram(p.id);
+    glUniform1i(p.main_tex, 0);
+    glUniform1i(p.detail_tex, 1);
+    glUniform1i(p.shadow_map, 2);
+    return &p;
 }
 
 std::string GpuRenderer::description() const { return gl_renderer_ + " | " + gl_version_; }
@@ -252,6 +309,11 @@ GpuMesh* GpuRenderer::mesh_for(Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // Instance data: pointed at per draw (draw_instances), one step per instance.
+    for (GLuint a = kInstanceModel; a <= kInstanceDetailSt; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.index_count = static_cast<GLsizei>(mesh.triangles.size());
 

@@ -5,28 +5,44 @@
 namespace afus::gl {
 
 // ---------------------------------------------------------------- lit surfaces
+// Instanced: each instance brings its model and normal matrices and its
+// material's colours. Features are compiled in by #defines (LitVariant in
+// gl_renderer_local.h): the software renderer runs both sides of a branch,
+// so a feature a material does not use must not be in its program.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec3 i_normal0;
+layout(location = 8) in vec3 i_normal1;
+layout(location = 9) in vec3 i_normal2;
+layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec4 i_emission;
+layout(location = 12) in vec4 i_main_st;
+layout(location = 13) in vec4 i_detail_st;
 uniform mat4 u_view_proj;
-uniform mat3 u_normal_matrix;
-uniform vec4 u_main_st;
-uniform vec4 u_detail_st;
 uniform mat4 u_shadow_matrix;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_detail_uv;
 out vec4 v_shadow;
+flat out vec4 v_color;
+flat out vec3 v_emission;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = u_normal_matrix * a_normal;
-    v_uv = a_uv * u_main_st.xy + u_main_st.zw;
-    v_detail_uv = a_uv * u_detail_st.xy + u_detail_st.zw;
+    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+    v_uv = a_uv * i_main_st.xy + i_main_st.zw;
+    v_detail_uv = a_uv * i_detail_st.xy + i_detail_st.zw;
     v_shadow = u_shadow_matrix * world;
+    v_color = i_color;
+    v_emission = i_emission.rgb;
     gl_Position = u_view_proj * world;
 }
 )";
@@ -37,17 +53,14 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec2 v_detail_uv;
 in vec4 v_shadow;
-uniform vec4 u_color;
-uniform vec3 u_emission;
+flat in vec4 v_color;
+flat in vec3 v_emission;
 uniform sampler2D u_main_tex;
 uniform sampler2D u_detail_tex;
-uniform float u_detail_on;
-uniform float u_lit;
 uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
-uniform float u_shadow_on;
 uniform sampler2DShadow u_shadow_map;
 uniform vec2 u_shadow_texel;
 uniform int u_point_count;
@@ -58,6 +71,7 @@ uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
 out vec4 o_color;
 
+#ifdef AFUS_SHADOWS
 float sun_visibility(float ndl) {
     vec3 p = v_shadow.xyz / v_shadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -70,40 +84,60 @@ float sun_visibility(float ndl) {
     s += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * u_shadow_texel, z));
     return s * 0.25;
 }
+#endif
 
 void main() {
-    vec4 albedo = u_color * texture(u_main_tex, v_uv);
-    if (u_detail_on > 0.5) albedo.rgb *= texture(u_detail_tex, v_detail_uv).rgb * 2.0;
+#ifdef AFUS_MAIN_TEXTURE
+    vec4 albedo = v_color * texture(u_main_tex, v_uv);
+#else
+    vec4 albedo = v_color;
+#endif
+#ifdef AFUS_DETAIL_TEXTURE
+    albedo.rgb *= texture(u_detail_tex, v_detail_uv).rgb * 2.0;
+#endif
     vec3 rgb = albedo.rgb;
-    if (u_lit > 0.5) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
-        float ndl = max(dot(n, u_sun_dir), 0.0);
-        if (ndl > 0.0) {
-            float visible = u_shadow_on > 0.5 ? sun_visibility(ndl) : 1.0;
-            light += u_sun_color * ndl * mix(0.2, 1.0, visible);
-        }
-        for (int i = 0; i < 8; ++i) {
-            if (i >= u_point_count) break;
-            vec3 d = u_point_pos[i].xyz - v_world;
-            float dist = length(d);
-            float fall = clamp(1.0 - dist / u_point_pos[i].w, 0.0, 1.0);
-            light += u_point_color[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
-        }
-        rgb *= light;
+#ifdef AFUS_LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+    float ndl = max(dot(n, u_sun_dir), 0.0);
+    if (ndl > 0.0) {
+#ifdef AFUS_SHADOWS
+        float visible = sun_visibility(ndl);
+#else
+        float visible = 1.0;
+#endif
+        light += u_sun_color * ndl * mix(0.2, 1.0, visible);
     }
-    rgb += u_emission;
+#ifdef AFUS_POINT_LIGHTS
+    for (int i = 0; i < 8; ++i) {
+        if (i >= u_point_count) break;
+        vec3 d = u_point_pos[i].xyz - v_world;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / u_point_pos[i].w, 0.0, 1.0);
+        light += u_point_color[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
+    }
+#endif
+    rgb *= light;
+#endif
+    rgb += v_emission;
+#ifdef AFUS_FOG
     float fog = clamp((length(v_world - u_camera_pos) - u_fog_range.x) * u_fog_range.y, 0.0, 1.0);
-    o_color = vec4(mix(rgb, u_fog_color, fog), albedo.a);
+    rgb = mix(rgb, u_fog_color, fog);
+#endif
+    o_color = vec4(rgb, albedo.a);
 }
 )";
 
 // ---------------------------------------------------------------- shadow depth
+// Instanced: the instance's matrix is already light view-projection x model.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_mvp;
-void main() { gl_Position = u_mvp * vec4(a_position, 1.0); }
+layout(location = 3) in vec4 i_mvp0;
+layout(location = 4) in vec4 i_mvp1;
+layout(location = 5) in vec4 i_mvp2;
+layout(location = 6) in vec4 i_mvp3;
+void main() { gl_Position = mat4(i_mvp0, i_mvp1, i_mvp2, i_mvp3) * vec4(a_position, 1.0); }
 )";
 
 const char* const kDepthFragment = R"(

@@ -1,5 +1,6 @@
 #include "platform/render/line_renderer.h"
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -22,11 +23,9 @@ void LineRenderer::describe(Describe<LineRenderer>& d) {
 void LineRenderer::set_position_count(int count) { positions.resize(static_cast<std::size_t>(std::max(count, 0))); }
 
 void LineRenderer::set_position(int index, Vec3 p) {
-    if (index < 0 || index >= position_count()) {
-        log_warning("LineRenderer on \"" + object().path() + "\": set_position(" + std::to_string(index) +
-                    ") outside 0.." + std::to_string(position_count() - 1) + "; ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(index >= 0 && index < position_count(), "\"" + object().path() + "\": index " +
+                                                               std::to_string(index) + " outside 0.." +
+                                                               std::to_string(position_count() - 1) + "; ignored");
     positions[static_cast<std::size_t>(index)] = p;
 }
 

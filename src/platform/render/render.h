@@ -11,7 +11,6 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/palette.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_program_cache_local.h"
 #include "platform/render/gl_renderer_local.h"
 
 #if AFUS_RENDER_HAS_UI
@@ -32,7 +34,7 @@ private:
 
 }  // namespace
 
-RenderSystem::RenderSystem(World& world) : world_(world) {
+RenderSystem::RenderSystem(World& world) : world_(world), program_cache_folder_(ProgramBinaryCache::default_folder()) {
     auto main = std::make_unique<RenderTexture>(RenderTextureSettings{}, std::string(kMainViewTexture));
     main->create();
     main_view_ = main.get();
@@ -53,11 +55,8 @@ RenderSystem::~RenderSystem() {
 // ---------------------------------------------------------------- output and quality
 
 void RenderSystem::set_output_size(RenderSize size) {
-    if (size.width < 1 || size.height < 1) {
-        log_warning("RenderSystem: output size " + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                    " ignored");
-        return;
-    }
+    AFUS_FAIL_SOFT(size.width >= 1 && size.height >= 1,
+                   "output size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " ignored");
     output_size_ = size;
 }
 
@@ -91,7 +90,7 @@ RenderTexture* RenderSystem::find_render_texture(std::string_view name) const {
 
 bool RenderSystem::attach_gpu(std::string& error) {
     detach_gpu();
-    gpu_ = GpuRenderer::create(error);
+    gpu_ = GpuRenderer::create(program_cache_folder_, error);
     return static_cast<bool>(gpu_);
 }
 
@@ -116,50 +115,61 @@ void RenderSystem::render(World& world) {
         gpu_->begin_frame(world);
     else
         detail::released_render_texture_ids().clear();  // nothing on a GPU to free
+    gather_cameras(world);
+    for (Camera* camera : cameras_) draw_camera(world, *camera);
+    if (gpu_) {
+        gpu_->present(*main_view_, output_size_);
+        draw_interface(world);
+        gpu_->end_frame();
+    }
+    overlay_.clear();
+}
 
+void RenderSystem::gather_cameras(World& world) {
     scratch_components_.clear();
     world.find_all_of_type(Camera::static_type(), scratch_components_);
     cameras_.clear();
     for (Component* c : scratch_components_)
         if (c->is_active_and_enabled()) cameras_.push_back(static_cast<Camera*>(c));
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Lower depth first, ties in scene order. An insertion sort: a handful of
+    // cameras, and std::stable_sort takes a heap buffer every frame.
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+}
 
+void RenderSystem::draw_camera(World& world, Camera& camera) {
+    RenderTexture* target = main_view_;
+    if (!camera.target_texture.empty()) target = &render_texture(camera.target_texture);
+    // The main view is shown stretched to the output, so it is drawn with
+    // the output's shape: only its resolution changes with the quality.
     const float output_aspect = static_cast<float>(output_size_.width) / static_cast<float>(output_size_.height);
-    for (Camera* camera : cameras_) {
-        RenderTexture* target = main_view_;
-        if (!camera->target_texture.empty()) target = &render_texture(camera->target_texture);
-        // The main view is shown stretched to the output, so it is drawn with
-        // the output's shape: only its resolution changes with the quality.
-        camera->set_aspect(target == main_view_ ? output_aspect
-                                                : static_cast<float>(target->width()) / static_cast<float>(target->height()));
-        ++stats_.cameras;
+    camera.set_aspect(target == main_view_ ? output_aspect
+                                           : static_cast<float>(target->width()) / static_cast<float>(target->height()));
+    ++stats_.cameras;
 
-        scratch_components_.clear();
-        for (const auto& c : camera->object().components())
-            if (c->type().is_a(CameraImageEffect::static_type()) && c->is_active_and_enabled())
-                scratch_components_.push_back(c.get());
-        if (scratch_components_.empty()) {
-            if (gpu_) gpu_->draw_camera(*camera, *target, environment_, world.time().time, stats_);
-            continue;
-        }
-        // With effects the camera draws into an image of the target's size,
-        // and the effects carry it to the target.
-        RenderTexture& drawn = effect_image(target->size(), target);
-        if (gpu_) gpu_->draw_camera(*camera, drawn, environment_, world.time().time, stats_);
-        run_image_effects(drawn, *target);
+    scratch_components_.clear();
+    for (const auto& c : camera.object().components())
+        if (c->type().is_a(CameraImageEffect::static_type()) && c->is_active_and_enabled())
+            scratch_components_.push_back(c.get());
+    if (scratch_components_.empty()) {
+        if (gpu_) gpu_->draw_camera(camera, *target, environment_, world.time().time, stats_);
+        return;
     }
+    // With effects the camera draws into an image of the target's size,
+    // and the effects carry it to the target.
+    RenderTexture& drawn = effect_image(target->size(), target);
+    if (gpu_) gpu_->draw_camera(camera, drawn, environment_, world.time().time, stats_);
+    run_image_effects(drawn, *target);
+}
 
-    if (gpu_) {
-        gpu_->present(*main_view_, output_size_);
-        ui_items_.clear();
-        if (ui_source_)
-            ui_source_(world, {static_cast<float>(output_size_.width), static_cast<float>(output_size_.height)}, ui_items_);
-        ui_items_.insert(ui_items_.end(), overlay_.begin(), overlay_.end());
-        stats_.ui_items = static_cast<int>(ui_items_.size());
-        gpu_->draw_ui(ui_items_, output_size_, stats_);
-        gpu_->end_frame();
-    }
-    overlay_.clear();
+void RenderSystem::draw_interface(World& world) {
+    ui_items_.clear();
+    if (ui_source_)
+        ui_source_(world, {static_cast<float>(output_size_.width), static_cast<float>(output_size_.height)}, ui_items_);
+    ui_items_.insert(ui_items_.end(), overlay_.begin(), overlay_.end());
+    stats_.ui_items = static_cast<int>(ui_items_.size());
+    gpu_->draw_ui(ui_items_, output_size_, stats_);
 }
 
 RenderTexture& RenderSystem::effect_image(RenderSize size, const RenderTexture* not_this) {

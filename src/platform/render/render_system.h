@@ -45,8 +45,8 @@ struct RenderEnvironment {
 struct RenderStats {
     int cameras = 0;
     int image_effects = 0;
-    int draw_calls = 0;
-    int triangles = 0;
+    int draw_calls = 0;  // every GPU draw: shadow map, scene (one per instanced batch), sprites, interface
+    int triangles = 0;   // over the same draws, shadow map included
     int particles = 0;
     int ui_items = 0;
 };
@@ -88,6 +88,12 @@ public:
     // Starts drawing with the OpenGL (3.3 core or ES 3.0) context current on
     // this thread. False, with the reason, when it cannot.
     bool attach_gpu(std::string& error);
+    // Where linked GPU programs are kept between runs, so later starts skip
+    // compiling them (when the driver can hand them out); read by attach_gpu.
+    // The user's cache folder until told ($AFUS_CACHE_DIR, $XDG_CACHE_HOME
+    // or ~/.cache, then afus/gl-programs); "" keeps nothing.
+    void set_program_cache_folder(std::string folder) { program_cache_folder_ = std::move(folder); }
+    const std::string& program_cache_folder() const { return program_cache_folder_; }
     // Frees every GPU object; call while the context is still current.
     void detach_gpu();
     bool has_gpu() const { return static_cast<bool>(gpu_); }
@@ -109,6 +115,10 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
+    // ---- the frame's steps
+    void gather_cameras(World& world);  // enabled cameras, lower depth first
+    void draw_camera(World& world, Camera& camera);
+    void draw_interface(World& world);
     void run_image_effects(RenderTexture& drawn, RenderTexture& target);
     RenderTexture& effect_image(RenderSize size, const RenderTexture* not_this);
 
@@ -118,6 +128,7 @@ private:
     RenderEnvironment environment_;
     std::vector<std::unique_ptr<RenderTexture>> named_textures_;
     RenderTexture* main_view_ = nullptr;
+    std::string program_cache_folder_;
     std::unique_ptr<GpuRenderer> gpu_;
     UiItemSource ui_source_;
     std::vector<UiDrawItem> ui_items_;

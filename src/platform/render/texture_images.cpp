@@ -120,4 +120,29 @@ std::optional<CpuImage> load_png_asset(std::string_view name, std::string& error
     return img;
 }
 
+CpuImage half_size_image(const CpuImage& image) {
+    CpuImage half;
+    if (image.empty()) return half;
+    half.width = std::max(image.width / 2, 1);
+    half.height = std::max(image.height / 2, 1);
+    half.rgba.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height) * 4);
+    auto at = [&](int x, int y, int c) {
+        x = std::min(x, image.width - 1);
+        y = std::min(y, image.height - 1);
+        return static_cast<int>(
+            image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4 +
+                       static_cast<std::size_t>(c)]);
+    };
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                at(2 * x + 1, 2 * y + 1, c);
+                const int mean = (sum + 2) / 4;  // nearest, halves up
+                half.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) + static_cast<std::size_t>(x)) * 4 +
+                          static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(mean);
+            }
+    return half;
+}
+
 }  // namespace afus

@@ -28,4 +28,10 @@ std::optional<CpuImage> make_builtin_texture(std::string_view name);
 // the name and the reason in `error`.
 std::optional<CpuImage> load_png_asset(std::string_view name, std::string& error);
 
+// The next mipmap level: half the size (at least 1 x 1), each texel the
+// rounded mean of the 2 x 2 it covers (an odd last row or column repeats).
+// Made on the CPU because the software renderer builds mipmaps by drawing,
+// and its first draw compiles a pipeline: a tenth of a second at start-up.
+CpuImage half_size_image(const CpuImage& image);
+
 }  // namespace afus

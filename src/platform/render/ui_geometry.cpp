@@ -69,10 +69,15 @@ void UiGeometry::add_rect(const UiDrawItem& item, std::vector<SpriteVertex>& v, 
     const Vec2 lo = item.min, hi = item.max;
     const Vec2 size = hi - lo;
     if (size.x <= 0 || size.y <= 0) return;
-    const auto source = item.texture.empty() ? SpriteBatch::Source::Flat : SpriteBatch::Source::Texture;
+    // Untextured shapes sample the glyph atlas's solid texel: white, as a
+    // flat texture would be, and in the same batch as the text around them.
+    const bool flat = item.texture.empty();
+    const auto source = flat ? SpriteBatch::Source::Glyphs : SpriteBatch::Source::Texture;
+    const PixelRect solid = atlas_.solid_texel();
+    const Vec2 solid_uv{static_cast<float>(solid.x) + 0.5f, static_cast<float>(solid.y) + 0.5f};
     const auto start = static_cast<std::uint32_t>(v.size());
     const float fill = std::clamp(item.fill_amount, 0.0f, 1.0f);
-    auto uv_of = [&](Vec2 p) { return Vec2{(p.x - lo.x) / size.x, (p.y - lo.y) / size.y}; };
+    auto uv_of = [&](Vec2 p) { return flat ? solid_uv : Vec2{(p.x - lo.x) / size.x, (p.y - lo.y) / size.y}; };
     auto quad = [&](Vec2 a, Vec2 c) {  // a: bottom-left, c: top-right
         const Vec3 p[4] = {{a.x, a.y, 0}, {a.x, c.y, 0}, {c.x, c.y, 0}, {c.x, a.y, 0}};
         const Vec2 uv[4] = {uv_of(a), uv_of({a.x, c.y}), uv_of(c), uv_of({c.x, a.y})};

@@ -23,6 +23,8 @@ struct SpriteVertex {
 };
 
 struct SpriteBatch {
+    // Flat: white (lines); Texture: a named texture; Glyphs: the glyph
+    // atlas, coverage as alpha (text, and the interface's untextured shapes).
     enum class Source { Flat, Texture, Glyphs };
     Source source = Source::Flat;
     std::string texture;  // Source::Texture: its name

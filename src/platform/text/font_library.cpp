@@ -162,11 +162,10 @@ FontChain FontLibrary::chain_with_font_file(const std::string& path) {
     return chain;
 }
 
-FontChain FontLibrary::chain_for_font_asset(std::string_view name, const std::string& content_dir) {
-    std::string key(name);
-    key += '\n';
-    key += content_dir;
-    if (auto found = impl_->asset_chains.find(key); found != impl_->asset_chains.end()) return found->second;
+const FontChain& FontLibrary::chain_for_font_asset(std::string_view name, const std::string& content_dir) {
+    auto folder = impl_->asset_chains.find(std::string_view(content_dir));
+    if (folder == impl_->asset_chains.end()) folder = impl_->asset_chains.emplace(content_dir, Impl::StringMap<FontChain>{}).first;
+    if (auto found = folder->second.find(name); found != folder->second.end()) return found->second;
 
     namespace fs = std::filesystem;
     std::string_view relative = name;
@@ -186,8 +185,7 @@ FontChain FontLibrary::chain_for_font_asset(std::string_view name, const std::st
             chain = chain_with_font_file(candidate.string());
         }
     }
-    impl_->asset_chains.emplace(std::move(key), chain);
-    return chain;
+    return folder->second.emplace(std::string(name), std::move(chain)).first->second;
 }
 
 int FontLibrary::font_count() const { return static_cast<int>(impl_->fonts.size()); }

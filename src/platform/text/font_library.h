@@ -72,8 +72,9 @@ public:
     // a font file under content_dir goes first, then the default chain. A name
     // that is no file there (scenes name fonts this build does not ship) gives
     // the default chain without complaint; a name reaching outside content_dir
-    // logs one warning. Results are remembered per name.
-    FontChain chain_for_font_asset(std::string_view name, const std::string& content_dir);
+    // logs one warning. Results are remembered per name; the reference stays
+    // valid for the library's lifetime.
+    const FontChain& chain_for_font_asset(std::string_view name, const std::string& content_dir);
 
     // ---------------------------------------------------------------- queries
     int font_count() const;

@@ -5,7 +5,9 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +40,15 @@ struct FontLibrary::Impl {
     std::unordered_map<std::string, int> index_by_path;
     bool default_chain_built = false;
     FontChain default_chain;
-    std::unordered_map<std::string, FontChain> asset_chains;
+    // Content folder, then font name: looked up by string_view, so asking for
+    // a label's chain every frame builds no key.
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V>
+    using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+    StringMap<StringMap<FontChain>> asset_chains;
 
     FT_Library freetype = nullptr;
     hb_buffer_t* buffer = nullptr;  // reused by every shape_text call

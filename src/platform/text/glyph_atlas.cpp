@@ -56,6 +56,7 @@ struct GlyphAtlas::State {
     PixelRect dirty;
     std::uint32_t generation = 0;
     std::vector<std::uint8_t> scratch;  // one glyph's coverage, converted to 8 bits
+    PixelRect solid;                    // the full-coverage texel
 
     void reset_packing() {
         shelves.clear();
@@ -64,6 +65,11 @@ struct GlyphAtlas::State {
         std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
         dirty = {0, 0, width, height};
         ++generation;
+        int x = 0, y = 0;
+        if (allocate(1, 1, x, y)) {
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = 255;
+            solid = {x, y, 1, 1};
+        }
     }
 
     // Shelf packing: the tightest shelf that takes the glyph, else a new shelf.
@@ -219,6 +225,7 @@ std::uint8_t GlyphAtlas::pixel(int x, int y) const {
 PixelRect GlyphAtlas::dirty_rect() const { return state_->dirty; }
 void GlyphAtlas::clear_dirty() { state_->dirty = {}; }
 std::uint32_t GlyphAtlas::generation() const { return state_->generation; }
+PixelRect GlyphAtlas::solid_texel() const { return state_->solid; }
 std::size_t GlyphAtlas::glyph_count() const { return state_->glyphs.size(); }
 void GlyphAtlas::clear() { state_->reset_packing(); }
 

@@ -62,6 +62,10 @@ public:
     PixelRect dirty_rect() const;
     void clear_dirty();
 
+    // A texel of full coverage, kept through clears: flat shapes drawn
+    // through it join the text's batches (one texture, one draw).
+    PixelRect solid_texel() const;
+
     std::uint32_t generation() const;
     std::size_t glyph_count() const;
     void clear();  // drops every glyph; generation() changes

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 
 namespace afus {
@@ -38,11 +39,10 @@ std::uint8_t TextBitmap::alpha_at(int x, int y) const {
 
 void render_text_to_bitmap(GlyphAtlas& atlas, const ShapedText& text, TextBitmap& target, Vec2 origin, Color color) {
     const std::size_t channels = static_cast<std::size_t>(target.channels());
-    if (target.pixels.size() != static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * channels) {
-        log_warning("text: bitmap of " + std::to_string(target.width) + "x" + std::to_string(target.height) +
-                    " has " + std::to_string(target.pixels.size()) + " bytes; nothing drawn");
-        return;
-    }
+    AFUS_FAIL_SOFT(
+        target.pixels.size() == static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * channels,
+        "bitmap of " + std::to_string(target.width) + "x" + std::to_string(target.height) + " has " +
+            std::to_string(target.pixels.size()) + " bytes; nothing drawn");
     const float colour_alpha = std::clamp(color.a, 0.0f, 1.0f);
     const std::uint8_t rgb[3] = {to_byte(color.r), to_byte(color.g), to_byte(color.b)};
 

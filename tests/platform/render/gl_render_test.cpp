@@ -1,5 +1,9 @@
 // Drawing on the GPU, one behaviour per test, each on a small scene in front
 // of a camera at the origin looking along +z.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "gl_fixture.h"
@@ -250,6 +254,85 @@ TEST_F(GlRenderTest, OpenGlEsContextDrawsTheSameLitScene) {
     int worst = 0;
     for (std::size_t i = 0; i < desktop.rgba.size(); ++i) worst = std::max(worst, std::abs(desktop.rgba[i] - es.rgba[i]));
     EXPECT_LE(worst, 8) << desktop_name << " against " << es_name;
+}
+
+// ---------------------------------------------------------------- batches and culling
+
+// Renderers of one mesh and one kind of material are one instanced draw, yet
+// each keeps its own colour and place; what the camera cannot see is not drawn.
+TEST_F(GlRenderTest, SameMeshRenderersDrawTogetherInTheirOwnColours) {
+    AFUS_OPEN_WINDOW_OR_SKIP();
+    add_camera({0, 0, -10});
+    add_mesh("box", {-2.5f, 0, 0}, {1, 0, 0, 1}, {2, 2, 2});
+    add_mesh("box", {0, 0, 0}, {0, 1, 0, 1}, {2, 2, 2});
+    add_mesh("box", {2.5f, 0, 0}, {0, 0, 1, 1}, {2, 2, 2});
+    add_mesh("box", {0, 0, -20}, {1, 1, 1, 1}, {2, 2, 2});  // behind the camera
+    add_mesh("box", {60, 0, 0}, {1, 1, 1, 1}, {2, 2, 2});   // far off to the side
+    const Picture p = render();
+    const RenderStats& stats = world_.system<RenderSystem>().stats();
+    EXPECT_EQ(stats.draw_calls, 1);
+    EXPECT_EQ(stats.triangles, 3 * 12) << "only the three boxes in view";
+    // Each box where the camera puts it, in its own colour.
+    auto at = [&](Vec3 world) {
+        const Vec3 v = Camera::main(world_)->world_to_viewport_point(world);
+        return p.mean_around(static_cast<int>(v.x * static_cast<float>(p.width)), static_cast<int>(v.y * static_cast<float>(p.height)), 1);
+    };
+    const Rgb red = at({-2.5f, 0, -1}), green = at({0, 0, -1}), blue = at({2.5f, 0, -1});
+    EXPECT_GT(red.r, 240);
+    EXPECT_LT(red.g + red.b, 10);
+    EXPECT_GT(green.g, 240);
+    EXPECT_LT(green.r + green.b, 10);
+    EXPECT_GT(blue.b, 240);
+    EXPECT_LT(blue.r + blue.g, 10);
+}
+
+TEST_F(GlRenderTest, DifferentMeshesOrLightingAreSeparateDraws) {
+    AFUS_OPEN_WINDOW_OR_SKIP();
+    add_camera({0, 0, -10});
+    add_mesh("box", {-2, 0, 0}, {1, 0, 0, 1});
+    add_mesh("box", {-1, 2, 0}, {1, 0, 0, 1});
+    add_mesh("sphere", {2, 0, 0}, {0, 1, 0, 1});
+    MeshRenderer& lit = add_mesh("box", {0, -2, 0}, {0, 0, 1, 1});
+    lit.lit = true;  // another program
+    render();
+    EXPECT_EQ(world_.system<RenderSystem>().stats().draw_calls, 3);
+}
+
+// ---------------------------------------------------------------- program cache
+
+// Linked programs are kept in the cache folder; a later start with a damaged
+// file in it draws the same picture and writes the file again.
+TEST_F(GlRenderTest, ProgramCacheIsWrittenAndADamagedFileIsReplaced) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("afus-program-cache-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    world_.system<RenderSystem>().set_program_cache_folder(folder.string());
+    AFUS_OPEN_WINDOW_OR_SKIP();
+    add_camera();
+    add_mesh("box", {0, 0, 0}, {1, 0, 0, 1}, {3, 3, 3});
+    const Rgb first = centre(render());
+    EXPECT_GT(first.r, 240);
+    std::vector<fs::path> files;
+    if (fs::exists(folder))
+        for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+    if (files.empty()) {
+        fs::remove_all(folder);
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    }
+    for (const fs::path& f : files) {
+        std::FILE* out = std::fopen(f.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs("not a program", out);
+        std::fclose(out);
+    }
+    window_.reset();
+    AFUS_OPEN_WINDOW_OR_SKIP();
+    const Rgb again = centre(render());
+    EXPECT_EQ(again.r, first.r);
+    EXPECT_EQ(again.g, first.g);
+    EXPECT_EQ(again.b, first.b);
+    for (const fs::path& f : files) EXPECT_GT(fs::file_size(f), 64u) << f << " written again";
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -62,5 +62,34 @@ TEST(PngTextures, LoadBottomRowFirstAndNameMissingFiles) {
     std::filesystem::remove_all(dir);
 }
 
+// Mipmap levels are made on the CPU: each level halves the size and each
+// texel is the rounded mean of the texels it covers.
+TEST(MipmapLevels, HalveTheSizeAndAverageTheTexelsTheyCover) {
+    struct Case {
+        int width, height;
+        int out_width, out_height;
+    };
+    for (const Case c : {Case{4, 4, 2, 2}, Case{5, 3, 2, 1}, Case{1, 8, 1, 4}, Case{1, 1, 1, 1}}) {
+        CpuImage img;
+        img.width = c.width;
+        img.height = c.height;
+        img.rgba.assign(static_cast<std::size_t>(c.width * c.height) * 4, 200);
+        const CpuImage half = half_size_image(img);
+        EXPECT_EQ(half.width, c.out_width) << c.width << "x" << c.height;
+        EXPECT_EQ(half.height, c.out_height) << c.width << "x" << c.height;
+        EXPECT_EQ(half.rgba, std::vector<std::uint8_t>(static_cast<std::size_t>(c.out_width * c.out_height) * 4, 200))
+            << "a flat image stays exactly flat (white stays 255)";
+    }
+    // Red 0, 1, 2, 3 in one 2 x 2 block: (6 + 2) / 4 = 2, rounded to nearest.
+    CpuImage block;
+    block.width = block.height = 2;
+    block.rgba = {0, 0, 0, 255, 1, 0, 0, 255, 2, 0, 0, 255, 3, 0, 0, 255};
+    const CpuImage one = half_size_image(block);
+    ASSERT_EQ(one.rgba.size(), 4u);
+    EXPECT_EQ(channel(one, 0, 0, 0), 2);
+    EXPECT_EQ(channel(one, 0, 0, 3), 255);
+    EXPECT_TRUE(half_size_image(CpuImage{}).empty());
+}
+
 }  // namespace
 }  // namespace afus

@@ -65,7 +65,9 @@ TEST_F(UiGeometryTest, LinearFillsCoverTheirShareFromTheirOrigin) {
         EXPECT_EQ(low(), c.low) << c.method << "/" << c.origin;
         EXPECT_EQ(high(), c.high) << c.method << "/" << c.origin;
     }
-    build({rect({10, 20}, {110, 70}, 1, 1, 0)});
+    UiDrawItem textured = rect({10, 20}, {110, 70}, 1, 1, 0);
+    textured.texture = "icons/coin.png";
+    build({textured});
     EXPECT_FLOAT_EQ(vertices_[2].uv.x, 1);  // a full fill shows the whole texture
     build({rect({10, 20}, {110, 70}, 1, 0, 0), rect({0, 0}, {0, 50})});
     EXPECT_TRUE(vertices_.empty());  // nothing filled, and an empty rectangle
@@ -96,14 +98,28 @@ TEST_F(UiGeometryTest, BatchesBreakOnlyWhereTheTextureChanges) {
     d.texture = "icons/coin.png";
     UiDrawItem invisible = a;
     invisible.color.a = 0;
-    build({a, b, invisible, c, d, a});
+    UiDrawItem label;
+    label.kind = UiDrawItem::Kind::Text;
+    label.min = {0, 0};
+    label.max = {200, 40};
+    label.text = "Go";
+    label.font_size = 20;
+    build({a, b, invisible, c, d, a, label, a});
     ASSERT_EQ(batches_.size(), 3u);
-    EXPECT_EQ(batches_[0].source, SpriteBatch::Source::Flat);
+    // Untextured shapes and text share the glyph atlas: one batch.
+    EXPECT_EQ(batches_[0].source, SpriteBatch::Source::Glyphs);
     EXPECT_EQ(batches_[0].count, 12u);
     EXPECT_EQ(batches_[1].source, SpriteBatch::Source::Texture);
     EXPECT_EQ(batches_[1].texture, "icons/coin.png");
     EXPECT_EQ(batches_[1].first, 12u);
     EXPECT_EQ(batches_[2].first, 24u);
+    EXPECT_EQ(batches_[2].source, SpriteBatch::Source::Glyphs);
+    EXPECT_EQ(batches_[2].first + batches_[2].count, vertices_.size()) << "the label and the last shape join it";
+    // An untextured shape samples the atlas's full-coverage texel, so it draws in its plain colour.
+    const PixelRect solid = atlas_.solid_texel();
+    ASSERT_FALSE(solid.empty());
+    EXPECT_EQ(atlas_.pixel(solid.x, solid.y), 255);
+    EXPECT_EQ(vertices_[0].uv, (Vec2{static_cast<float>(solid.x) + 0.5f, static_cast<float>(solid.y) + 0.5f}));
 }
 
 TEST_F(UiGeometryTest, TextGlyphsLieInsideTheirRectangle) {

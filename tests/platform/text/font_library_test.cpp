@@ -77,13 +77,15 @@ TEST(FontChains, SceneFontNamesResolveUnderTheContentFolder) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        const FontChain chain = fonts.chain_for_font_asset(c.name, c.content_dir);
+        const FontChain& chain = fonts.chain_for_font_asset(c.name, c.content_dir);
         if (c.expected_first < 0) {
             EXPECT_EQ(chain, fallback) << c.name;
         } else {
             ASSERT_FALSE(chain.empty());
             EXPECT_EQ(chain.fonts[0], c.expected_first) << c.name;
         }
+        // Asked again (every label, every frame): the same chain, no second warning.
+        EXPECT_EQ(&fonts.chain_for_font_asset(c.name, c.content_dir), &chain) << c.name;
         EXPECT_EQ(log.lines().size(), c.warnings) << c.name;
     }
 }

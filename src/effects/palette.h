@@ -1,7 +1,8 @@
 // The game's look from primitives: one colour per kind of thing, so a player
 // reads the scene at a glance and at the lowest quality level. Scene files
-// write the same values; code that makes objects at run time (projectiles,
-// view cones, markers) takes them from here.
+// write the same values; game code that makes objects at run time
+// (projectiles, view cones, markers) takes them from here. It belongs to the
+// game, not the engine: the render module draws whatever colours it is given.
 #pragma once
 
 #include "platform/core/math.h"
