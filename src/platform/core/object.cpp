@@ -107,7 +107,7 @@ void Transform::look_at(Vec3 target, Vec3 up) {
 // ---------------------------------------------------------------- Object
 
 Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {
-    handle_ = HandleTable::allocate(this);
+    handle_ = HandleTable::allocate_object(this);
 }
 
 Object::~Object() { HandleTable::release(handle_); }
@@ -242,7 +242,7 @@ Component* Object::add_component(const TypeInfo& type) {
 
 void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
-    c->handle_ = HandleTable::allocate(c.get());
+    c->handle_ = HandleTable::allocate_component(c.get(), c->type());
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_.on_component_attached(ref);

@@ -130,7 +130,7 @@ std::string set_component_ref(Handle& out, const TypeInfo& wanted, const Value& 
         return {};
     }
     if (v.kind() != Value::Kind::Component) return expected_got("a component reference", v);
-    auto* c = static_cast<Component*>(HandleTable::resolve(v.as_handle()));
+    Component* c = HandleTable::resolve_component(v.as_handle());
     if (c && !c->type().is_a(wanted)) return "expected a " + wanted.name + ", got a " + c->type().name;
     out = v.as_handle();
     return {};

@@ -409,7 +409,7 @@ public:
     }
     Describe& method(const char* name, void (T::*fn)(Object*)) {
         return add_method(name, ArgKind::Object, [fn](Component& c, const Value& v) {
-            (self(c).*fn)(static_cast<Object*>(HandleTable::resolve(v.as_handle())));
+            (self(c).*fn)(v.kind() == Value::Kind::Object ? HandleTable::resolve_object(v.as_handle()) : nullptr);
         });
     }
 

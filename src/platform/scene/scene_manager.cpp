@@ -266,11 +266,11 @@ std::string address_of(const Object& o) { return o.scene_id().empty() ? o.path()
 std::string dump_value(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Object: {
-            auto* o = static_cast<Object*>(HandleTable::resolve(v.as_handle()));
+            Object* o = HandleTable::resolve_object(v.as_handle());
             return o ? "\"#" + address_of(*o) + "\"" : "null";
         }
         case Value::Kind::Component: {
-            auto* c = static_cast<Component*>(HandleTable::resolve(v.as_handle()));
+            Component* c = HandleTable::resolve_component(v.as_handle());
             return c ? "\"#" + address_of(c->object()) + "/" + c->type().name + "\"" : "null";
         }
         case Value::Kind::String: return Json(v.as_string()).dump();

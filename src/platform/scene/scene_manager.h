@@ -35,6 +35,7 @@ struct BuildEntry {
 
 class SceneManager : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::scene_loading;
     explicit SceneManager(World& world);
     ~SceneManager() override;
 
