@@ -74,6 +74,16 @@ struct FieldSet {
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object };
+// "a bool", "an integer", "an object", ...; "no argument" for None.
+const char* arg_kind_name(ArgKind kind);
+// Whether a named method taking `kind` may be called with `v`: "" when it
+// may, else why not ("takes a bool, got \"definitely\""). A method taking no
+// argument ignores whatever it is given (a slider's value reaching a plain
+// method), so None accepts everything here; scene files are stricter.
+std::string arg_mismatch(ArgKind kind, const Value& v);
+// A value as an argument message quotes it: "definitely" in quotes, 3, true,
+// a component reference.
+std::string describe_arg(const Value& v);
 
 struct MethodInfo {
     std::string name;

@@ -243,6 +243,48 @@ std::string resolve_component(Value& v, const TypeInfo* wanted, const ReferenceR
     return {};
 }
 
+Value* find_item(Value& map, std::string_view key) {
+    for (auto& [k, item] : map.as_map())
+        if (k == key) return &item;
+    return nullptr;
+}
+
+// One binding { "target", "method", "arg" }: the target resolves, the method
+// exists, and the argument written in the file is what the method takes
+// ("#id" becomes an object for a method that takes one).
+std::string resolve_binding(Value& b, const ReferenceResolver& r) {
+    const Value* method = b.find("method");
+    std::string name = method ? method->as_string() : std::string();
+    Value* target = find_item(b, "target");
+    Value* arg = find_item(b, "arg");
+    if (!target || target->kind() != Value::Kind::String) return {};  // checked where it was made
+    std::string id, type;
+    split_reference(target->as_string(), id, type);
+    const bool on_object = type.empty() || type == "Object";
+    std::string err = on_object ? resolve_object(*target, r) : resolve_component(*target, nullptr, r);
+    if (!err.empty()) return err;
+    ArgKind takes = ArgKind::Bool;  // SetActive
+    if (on_object) {
+        if (name != "SetActive") return "an object target (\"#" + id + "/Object\") only takes \"SetActive\"";
+    } else {
+        const MethodInfo* m = TypeRegistry::instance().find(type)->find_method(name);
+        if (!m) return type + " has no method \"" + name + "\"";
+        takes = m->arg;
+    }
+    if (!arg || arg->is_null()) return {};  // the event's own value, known only when it fires
+    if (takes == ArgKind::None) return "method \"" + name + "\" takes no argument, got " + describe_arg(*arg);
+    if (takes == ArgKind::Object && arg->kind() == Value::Kind::String && arg->as_string().rfind('#', 0) == 0) {
+        std::string arg_id, arg_type;
+        split_reference(arg->as_string(), arg_id, arg_type);
+        if (!arg_type.empty() && arg_type != "Object")
+            return "method \"" + name + "\" takes an object, got a component reference \"" + arg->as_string() + "\"";
+        err = resolve_object(*arg, r);
+        if (!err.empty()) return "\"arg\": " + err;
+    }
+    err = arg_mismatch(takes, *arg);
+    return err.empty() ? err : "method \"" + name + "\" " + err;
+}
+
 }  // namespace
 
 std::string resolve_references(Value& v, const FieldInfo& f, const ReferenceResolver& r) {
@@ -253,24 +295,8 @@ std::string resolve_references(Value& v, const FieldInfo& f, const ReferenceReso
             return v.kind() == Value::Kind::String ? resolve_component(v, f.ref_type(), r) : std::string();
         case FieldKind::Event:
             for (std::size_t i = 0; i < v.as_list().size(); ++i) {
-                Value& b = v.as_list()[i];
-                const Value* method = b.find("method");
-                std::string method_name = method ? method->as_string() : std::string();
-                for (auto& [key, item] : b.as_map()) {
-                    if (key != "target" || item.kind() != Value::Kind::String) continue;
-                    std::string id, type;
-                    split_reference(item.as_string(), id, type);
-                    bool on_object = type.empty() || type == "Object";
-                    std::string err = on_object ? resolve_object(item, r) : resolve_component(item, nullptr, r);
-                    if (err.empty() && on_object && method_name != "SetActive")
-                        err = "an object target (\"#" + id + "/Object\") only takes \"SetActive\"";
-                    if (err.empty() && !on_object) {
-                        const TypeInfo* t = TypeRegistry::instance().find(type);
-                        if (t && !t->find_method(method_name))
-                            err = type + " has no method \"" + method_name + "\"";
-                    }
-                    if (!err.empty()) return "binding " + std::to_string(i) + ": " + err;
-                }
+                std::string err = resolve_binding(v.as_list()[i], r);
+                if (!err.empty()) return "binding " + std::to_string(i) + ": " + err;
             }
             return {};
         case FieldKind::List:

@@ -18,6 +18,10 @@ struct BadFile {
     const char* fragment;
 };
 
+// A Probe on object "a" whose onHit has one binding to itself with these keys.
+#define BINDING(keys) \
+    R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "onHit": [ { "target": "#a/Probe", )" keys R"( } ] } ] } ] })"
+
 const BadFile kBadFiles[] = {
     {"invalid JSON", "{ \"objects\": [ { \"id\": \"a\", } ] }", "bad.scene.json: invalid JSON at line 1, column"},
     {"invalid JSON on a later line", "{ \"objects\": [\n  { \"id\": \"a\" \n  \"name\": 3 } ] }",
@@ -57,6 +61,26 @@ const BadFile kBadFiles[] = {
     {"bad binding", R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe",
         "onHit": [ { "target": "#a/Probe", "method": "Nope" } ] } ] } ] })",
      "binding 0: Probe has no method \"Nope\""},
+    {"binding argument of the wrong kind for SetActive", R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe",
+        "onHit": [ { "target": "#a/Probe", "method": "Poke" },
+                   { "target": "#a/Object", "method": "SetActive", "arg": "definitely" } ] } ] } ] })",
+     "object \"a\" at \"a\" (Probe): field \"onHit\": binding 1: method \"SetActive\" takes a bool, got \"definitely\""},
+    {"binding argument: a number for a bool", BINDING(R"("method": "SetFlag", "arg": 1)"),
+     "binding 0: method \"SetFlag\" takes a bool, got 1"},
+    {"binding argument: a fraction for an integer", BINDING(R"("method": "SetCount", "arg": 1.5)"),
+     "binding 0: method \"SetCount\" takes an integer, got 1.5"},
+    {"binding argument: text for a number", BINDING(R"("method": "SetSpeed", "arg": "fast")"),
+     "binding 0: method \"SetSpeed\" takes a number, got \"fast\""},
+    {"binding argument: a number for a string", BINDING(R"("method": "SetLabel", "arg": 3)"),
+     "binding 0: method \"SetLabel\" takes a string, got 3"},
+    {"binding argument: a component for an object", BINDING(R"("method": "Aim", "arg": "#a/Probe")"),
+     "binding 0: method \"Aim\" takes an object, got a component reference \"#a/Probe\""},
+    {"binding argument: a dangling object", BINDING(R"("method": "Aim", "arg": "#nosuch")"),
+     "binding 0: \"arg\": reference \"#nosuch\": no object with id \"nosuch\""},
+    {"binding argument: text for an object", BINDING(R"("method": "Aim", "arg": "door")"),
+     "binding 0: method \"Aim\" takes an object, got \"door\""},
+    {"binding argument for a method that takes none", BINDING(R"("method": "Poke", "arg": true)"),
+     "binding 0: method \"Poke\" takes no argument, got true"},
     {"number beyond the double range", "{ \"objects\": [ 7777777e7777777777777777777777 ] }", "bad.scene.json: "},
     {"unknown object field", R"({ "objects": [ { "id": "a", "colour": 1 } ] })", "unknown field \"colour\""},
 };
