@@ -199,6 +199,46 @@ std::string line_column(const std::string& text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
+std::string check_json_depth(const std::string& text, std::size_t limit) {
+    std::size_t depth = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            while (i < n && text[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            std::size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return "brackets nested deeper than " + std::to_string(limit) + " levels at " + line_column(text, i);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return {};
+}
+
+std::string parse_json_text(const std::string& text, Json& out) {
+    std::string deep = check_json_depth(text);
+    if (!deep.empty()) return "invalid JSON: " + deep;
+    try {
+        out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        // nlohmann's text starts with "[json.exception.parse_error.101] parse error at ...: "
+        std::size_t colon = what.find(": ", what.find("parse error"));
+        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+        return "invalid JSON at " + line_column(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + reason;
+    } catch (const Json::exception& e) {
+        return std::string("invalid JSON: ") + e.what();
+    }
+    return {};
+}
+
 namespace {
 
 // "#id" -> id, ""; "#id/Type" -> id, Type. Ids may not contain '/'.

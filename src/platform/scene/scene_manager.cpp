@@ -28,13 +28,8 @@ const std::vector<BuildEntry>* SceneManager::build_list(std::string& error) {
         return nullptr;
     }
     Json root;
-    try {
-        root = Json::parse(*text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        error = label + ": invalid JSON at " + line_column(*text, e.byte > 0 ? e.byte - 1 : 0);
-        return nullptr;
-    } catch (const Json::exception& e) {
-        error = label + ": invalid JSON: " + e.what();
+    if (std::string err = parse_json_text(*text, root); !err.empty()) {
+        error = label + ": " + err;
         return nullptr;
     }
     if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {

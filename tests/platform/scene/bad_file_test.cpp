@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -95,6 +96,61 @@ TEST(BadSceneFiles, AreRefusedWholeWithOneMessageNamingFileObjectAndField) {
         EXPECT_NE(error.find(b.fragment), std::string::npos) << b.what << ": " << error;
         EXPECT_EQ(error.rfind("bad.scene.json: ", 0), 0u) << b.what << ": " << error;
     }
+}
+
+// Objects nested `depth` levels deep, the innermost with id "deepest".
+std::string nested_objects(int depth) {
+    std::string text = R"({ "objects": [ )";
+    for (int i = 1; i < depth; ++i) text += R"({ "children": [ )";
+    text += R"({ "id": "deepest" })";
+    for (int i = 1; i < depth; ++i) text += " ] }";
+    return text + " ] }";
+}
+
+TEST(BadSceneFiles, DeepNestingIsRefusedWithALocatedMessageNotAStackOverflow) {
+    register_component<test::Probe>();
+    std::string brackets(30000, '[');
+    struct Deep {
+        const char* what;
+        std::string text;
+        const char* fragment;
+    } cases[] = {
+        {"one object level too deep", nested_objects(257), "children nested deeper than 256 levels"},
+        {"objects 30,000 deep", nested_objects(30000), "invalid JSON: brackets nested deeper than 640 levels at line 1, column "},
+        {"a binding argument 30,000 lists deep",
+         R"({ "objects": [ { "id": "a", "components": [ { "type": "Probe", "onHit": [ { "target": "#a/Probe", "method": "Aim", "arg": )" +
+             brackets + "1" + std::string(30000, ']') + " } ] } ] } ] }",
+         "brackets nested deeper than 640 levels"},
+        {"unclosed brackets", "{ \"objects\": " + brackets, "brackets nested deeper than 640 levels"},
+    };
+    for (const Deep& d : cases) {
+        std::string error;
+        EXPECT_EQ(parse_scene(d.text, "deep.scene.json", error), nullptr) << d.what;
+        EXPECT_NE(error.find(d.fragment), std::string::npos) << d.what << ": " << error.substr(0, 300);
+        EXPECT_EQ(error.rfind("deep.scene.json: ", 0), 0u) << d.what;
+    }
+    // Brackets inside strings and comments are not nesting.
+    std::string quoted = R"({ "objects": [ { "id": "a", "name": ")" + brackets + R"(" } ] } // )" + brackets;
+    std::string error;
+    EXPECT_NE(parse_scene(quoted, "deep.scene.json", error), nullptr) << error.substr(0, 300);
+}
+
+TEST(BadSceneFiles, TheDeepestAllowedSceneBuildsAndUnloads) {
+    auto path = std::filesystem::temp_directory_path() / ("afus-deep-" + std::to_string(::getpid()) + ".scene.json");
+    std::ofstream(path) << nested_objects(256);
+    {
+        World world;
+        auto& scenes = world.system<SceneManager>();
+        ASSERT_EQ(scenes.load_now(path.string()), "");
+        Object* deepest = world.find_by_scene_id("deepest");
+        ASSERT_NE(deepest, nullptr);
+        const std::string where = deepest->path();
+        EXPECT_EQ(std::count(where.begin(), where.end(), '/'), 255);
+        world.destroy(*world.roots()[0]);
+        world.step_frame(0.016f);
+        EXPECT_EQ(world.object_count(), 0u);
+    }
+    std::filesystem::remove(path);
 }
 
 class BuildListFailures : public ::testing::Test {
