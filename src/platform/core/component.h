@@ -156,11 +156,15 @@ public:                                                                       \
     static const ::afus::TypeInfo& static_type();                             \
     const ::afus::TypeInfo& type() const override { return static_type(); }
 
-// In exactly one .cpp file per class.
+// In exactly one .cpp file per class, in the class's namespace. Also notes
+// the class in TypeRegistry::defined() when the program starts (only its name:
+// describing it waits for its first use).
 #define AFUS_DEFINE_COMPONENT(Type)                                                   \
     const ::afus::TypeInfo& Type::static_type() {                                     \
         static const ::afus::TypeInfo& info =                                         \
             ::afus::detail::make_type_info<Type, Type::BaseType>(#Type);              \
         return info;                                                                  \
-    }
+    }                                                                                 \
+    [[maybe_unused]] static const bool afus_defined_##Type =                          \
+        ::afus::detail::note_defined_component(#Type, __FILE__, &Type::static_type);
 

@@ -85,6 +85,18 @@ void TypeRegistry::add(TypeInfo& type) {
     types_.push_back(&type);
 }
 
+static std::vector<DefinedComponent>& defined_list() {
+    static std::vector<DefinedComponent> list;  // a function static: filled during static initialisation
+    return list;
+}
+
+const std::vector<DefinedComponent>& TypeRegistry::defined() { return defined_list(); }
+
+bool detail::note_defined_component(const char* name, const char* file, const TypeInfo& (*static_type)()) {
+    defined_list().push_back({name, file, static_type});
+    return true;
+}
+
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
     for (TypeInfo* t : types_)
         if (t->name == name) return t;

@@ -122,17 +122,34 @@ struct TypeInfo {
     }
 };
 
-// Every registered component class by name.
+// A component class the program defines (AFUS_DEFINE_COMPONENT notes each
+// one at static initialisation, without describing it yet).
+struct DefinedComponent {
+    const char* name;
+    const char* file;                   // the defining source file (__FILE__)
+    const TypeInfo& (*static_type)();   // describes and registers the class
+};
+
+// Every registered component class by name. A class registers itself on its
+// first use in code; scene files find only registered ones, so the program
+// registers its list at start-up (register_all_components), and the defined
+// list lets a test prove that list complete.
 class TypeRegistry {
 public:
     static TypeRegistry& instance();
     void add(TypeInfo& type);
     const TypeInfo* find(std::string_view name) const;
     const std::vector<TypeInfo*>& all() const { return types_; }
+    // Every class linked into this program, registered or not.
+    static const std::vector<DefinedComponent>& defined();
 
 private:
     std::vector<TypeInfo*> types_;
 };
+
+namespace detail {
+bool note_defined_component(const char* name, const char* file, const TypeInfo& (*static_type)());
+}  // namespace detail
 
 // Register a class so scene files can name it (static_type() registers too).
 template <class T>
