@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/scene/json_value.h"
 #include "platform/scene/scene_data.h"
+#include "platform/scene/scratch.h"
 
 namespace afus {
 namespace {
@@ -198,6 +199,7 @@ static std::shared_ptr<const SceneData> parse_scene_checked(const std::string& t
             return count ? placeholder : Handle{};
         }};
     std::string failure;
+    ScratchInstances scratches;
     std::function<void(const std::vector<ObjectSpec>&, const std::string&)> walk =
         [&](const std::vector<ObjectSpec>& objects, const std::string& parent_path) {
             for (const ObjectSpec& o : objects) {
@@ -206,12 +208,11 @@ static std::shared_ptr<const SceneData> parse_scene_checked(const std::string& t
                 for (const ComponentSpec& c : o.components) {
                     // Values are tried on a scratch instance so that every check the
                     // field's own type makes (whole numbers, ranges) happens now.
-                    std::unique_ptr<Component> scratch = c.type->create();
-                    void* self = c.type->self(scratch.get());
+                    Component* scratch = scratches.make(*c.type);
                     for (const FieldSpec& f : c.fields) {
                         Value copy = f.value;
                         std::string err = resolve_references(copy, *f.field, check);
-                        if (err.empty()) err = f.field->set(self, copy);
+                        if (err.empty()) err = ScratchInstances::try_value(*scratch, *f.field, copy);
                         if (!err.empty() && failure.empty())
                             failure = Parser::where(o, path) + " (" + c.type->name + "): field \"" + f.field->name +
                                       "\": " + err;
