@@ -47,7 +47,11 @@ public:
     virtual const TypeInfo& type() const { return static_type(); }
     static void describe(Describe<Component>& d);
 
-    Object& object() const { return *object_; }
+    // Only for a component placed on an object (every one the world runs).
+    Object& object() const {
+        AFUS_ASSERT(object_);
+        return *object_;
+    }
     Transform& transform() const;
     World& world() const;
     Handle handle() const { return handle_; }

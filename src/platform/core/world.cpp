@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 
 namespace afus {
@@ -61,6 +62,7 @@ Object& World::create_object(std::string name, Object* parent) {
 void World::begin_batch() { ++batch_depth_; }
 
 void World::end_batch() {
+    AFUS_ASSERT(batch_depth_ > 0);  // every end_batch closes a begin_batch
     if (batch_depth_ == 0 || --batch_depth_ > 0) return;
     std::vector<ObjectRef> objects;
     objects.reserve(batch_objects_.size());
@@ -190,6 +192,8 @@ Object& World::instantiate(const Object& source, Object* parent) {
         for (const FieldInfo& f : t.fields.fields) {
             if (f.name == "enabled") continue;
             std::string err = f.set(db, remap_value(f.get(sb), st.map));
+            // A field's own value read back must fit it: anything else is a describe() mistake.
+            AFUS_ASSERT(err.empty());
             if (!err.empty()) log_error("copy of \"" + source.name() + "\": " + t.name + "." + f.name + ": " + err);
         }
     }
@@ -538,6 +542,7 @@ void World::note_moved(Object& o) {
 // ---------------------------------------------------------------- sequences
 
 SequenceHandle World::start_sequence(Component& owner, Sequence s) {
+    AFUS_ASSERT(&owner.world() == this);
     if (!owner.object_->active_in_hierarchy_ || owner.destroy_pending_) {
         log_warning("timed sequence not started: \"" + owner.object_->name_ + "\" is inactive");
         return {};  // `s` frees the coroutine frame

@@ -219,6 +219,16 @@ std::string SceneManager::load_now(std::string_view name_or_path) {
     return {};
 }
 
+void SceneManager::load_parsed(const SceneData& scene, std::string name) {
+    world_.clear();
+    active_name_ = std::move(name);
+    active_index_ = -1;
+    active_file_.clear();
+    build(scene);
+    last_error_.clear();
+    if (on_scene_loaded) on_scene_loaded(active_name_);
+}
+
 std::string SceneManager::load_now_by_index(int index) {
     std::string err;
     const auto* list = build_list(err);
