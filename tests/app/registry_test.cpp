@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "app/registry.h"
 #include "platform/core/component.h"
@@ -17,7 +18,7 @@ TEST(Registration, RegistersEveryComponentClassTheProgramDefines) {
     std::string missing;
     std::size_t checked = 0;
     for (const DefinedComponent& d : TypeRegistry::defined()) {
-        if (std::string(d.file).find("/tests/") != std::string::npos) continue;
+        if (std::string_view(d.file).starts_with(AFUS_TEST_DATA_DIR "/")) continue;
         ++checked;
         if (!TypeRegistry::instance().find(d.name)) missing += std::string(" ") + d.name + " (" + d.file + ")";
     }
