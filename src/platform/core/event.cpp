@@ -1,5 +1,7 @@
 #include "platform/core/event.h"
 
+#include <optional>
+
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
@@ -88,21 +90,24 @@ std::string FieldTraits<Event>::from_value(Event& e, const Value& v) {
         }
         if (b.target.is_null()) return where + "missing \"target\"";
         if (b.method.empty()) return where + "missing \"method\"";
-        ArgKind takes = ArgKind::Bool;  // SetActive
+        // The argument kind the method takes, when the target is live (a
+        // placeholder target means a file being checked, which checked it).
+        std::optional<ArgKind> takes;
         if (b.target.kind() == Value::Kind::Component) {
-            Component* c = HandleTable::resolve_component(b.target.as_handle());
-            const MethodInfo* m = c ? c->type().find_method(b.method) : nullptr;
-            if (c && !m) return where + c->type().name + " has no method \"" + b.method + "\"";
-            // Placeholder targets (a file being checked) were checked with the file.
-            takes = m ? m->arg : ArgKind::None;
+            if (Component* c = HandleTable::resolve_component(b.target.as_handle())) {
+                const MethodInfo* m = c->type().find_method(b.method);
+                if (!m) return where + c->type().name + " has no method \"" + b.method + "\"";
+                takes = m->arg;
+            }
         } else if (b.method != "SetActive") {
             return where + "an object target only takes \"SetActive\"";
+        } else {
+            takes = ArgKind::Bool;
         }
-        if (!b.arg.is_null()) {
-            if (takes == ArgKind::None && b.target.kind() == Value::Kind::Component &&
-                HandleTable::resolve_component(b.target.as_handle()))
+        if (takes && !b.arg.is_null()) {
+            if (*takes == ArgKind::None)
                 return where + "method \"" + b.method + "\" takes no argument, got " + describe_arg(b.arg);
-            std::string wrong = arg_mismatch(takes, b.arg);
+            std::string wrong = arg_mismatch(*takes, b.arg);
             if (!wrong.empty()) return where + "method \"" + b.method + "\" " + wrong;
         }
         out.push_back(std::move(b));

@@ -99,6 +99,31 @@ TEST_F(Messages, BindingsNeverCallAMethodWithAnArgumentItCannotTake) {
     EXPECT_EQ(r.aimed, &root);
 }
 
+TEST_F(Messages, BindingsSetByNameAreCheckedAgainstLiveTargets) {
+    auto& r = hit.add_component<Recorder>();
+    auto binding = [&](Value target, const char* method, Value arg) {
+        return Value::list({Value::map({{"target", target}, {"method", Value::string(method)}, {"arg", arg}})});
+    };
+    const struct {
+        Value bindings;
+        const char* error;
+    } cases[] = {
+        {binding(Value::component(r.handle()), "SetSpeed", Value::boolean(true)),
+         "binding 0: method \"SetSpeed\" takes a number, got true"},
+        {binding(Value::component(r.handle()), "Hit", Value::integer(3)), "binding 0: method \"Hit\" takes no argument, got 3"},
+        {binding(Value::component(r.handle()), "Aim", Value::component(r.handle())),
+         "binding 0: method \"Aim\" takes an object, got a component reference"},
+        {binding(Value::object(below.handle()), "SetActive", Value::string("yes")),
+         "binding 0: method \"SetActive\" takes a bool, got \"yes\""},
+        {binding(Value::component(r.handle()), "SetSpeed", Value::integer(2)), ""},
+    };
+    for (const auto& c : cases) {
+        Event e;
+        EXPECT_EQ(FieldTraits<Event>::from_value(e, c.bindings), c.error);
+        EXPECT_EQ(e.bindings.size(), std::string(c.error).empty() ? 1u : 0u) << c.error;
+    }
+}
+
 TEST_F(Messages, FieldsReadAndWriteByName) {
     auto& r = hit.add_component<Recorder>();
     const TypeInfo& t = r.type();
