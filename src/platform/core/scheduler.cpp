@@ -79,11 +79,6 @@ bool Scheduler::is_running(SequenceHandle handle) const {
     return false;
 }
 
-std::size_t Scheduler::running_count() const {
-    return static_cast<std::size_t>(
-        std::count_if(sequences_.begin(), sequences_.end(), [](const Entry& e) { return bool(e.coroutine); }));
-}
-
 bool Scheduler::due(const Sequence::promise_type& p, WaitKind pass) const {
     switch (pass) {
         case WaitKind::PhysicsStep: return p.wait == WaitKind::PhysicsStep && time_.physics_step_count > p.after_step;

@@ -36,7 +36,6 @@ public:
     void stop(SequenceHandle handle);
     void stop_all_of(Handle owner);
     bool is_running(SequenceHandle handle) const;
-    std::size_t running_count() const;
     // Resumes the sequences waiting for `pass` that are due (PhysicsStep,
     // EndOfFrame, or NextFrame for every frame-timed wait).
     void resume_due(WaitKind pass);
