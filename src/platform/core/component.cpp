@@ -43,26 +43,16 @@ void Component::set_enabled(bool enabled) {
 }
 
 SequenceHandle Component::start_sequence(Sequence sequence) { return world().start_sequence(*this, std::move(sequence)); }
-void Component::stop_sequence(SequenceHandle handle) { world().stop_sequence(handle); }
-void Component::stop_all_sequences() { world().stop_sequences_of(handle_); }
+void Component::stop_sequence(SequenceHandle handle) { world().scheduler().stop(handle); }
+void Component::stop_all_sequences() { world().scheduler().stop_all_of(handle_); }
 
 void Component::invoke_later(std::string_view method, float delay_seconds) {
-    World& w = world();
-    w.delayed_.push_back({handle_, std::string(method), w.time_.time + delay_seconds, w.time_.frame_count});
+    world().scheduler().call_later(handle_, method, delay_seconds);
 }
-
-void Component::cancel_invoke(std::string_view method) {
-    std::erase_if(world().delayed_, [&](const World::DelayedCall& d) { return d.owner == handle_ && d.method == method; });
-}
-
-void Component::cancel_all_invokes() {
-    std::erase_if(world().delayed_, [&](const World::DelayedCall& d) { return d.owner == handle_; });
-}
-
+void Component::cancel_invoke(std::string_view method) { world().scheduler().cancel_call(handle_, method); }
+void Component::cancel_all_invokes() { world().scheduler().cancel_all_calls(handle_); }
 bool Component::is_invoking(std::string_view method) const {
-    for (const auto& d : world().delayed_)
-        if (d.owner == handle_ && d.method == method) return true;
-    return false;
+    return world().scheduler().is_call_pending(handle_, method);
 }
 
 bool Component::call_method(std::string_view method, const Value& arg) {

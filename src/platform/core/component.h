@@ -47,7 +47,11 @@ public:
     virtual const TypeInfo& type() const { return static_type(); }
     static void describe(Describe<Component>& d);
 
-    Object& object() const { return *object_; }
+    // Only for a component placed on an object (every one the world runs).
+    Object& object() const {
+        AFUS_ASSERT(object_);
+        return *object_;
+    }
     Transform& transform() const;
     World& world() const;
     Handle handle() const { return handle_; }
@@ -156,11 +160,15 @@ public:                                                                       \
     static const ::afus::TypeInfo& static_type();                             \
     const ::afus::TypeInfo& type() const override { return static_type(); }
 
-// In exactly one .cpp file per class.
+// In exactly one .cpp file per class, in the class's namespace. Also notes
+// the class in TypeRegistry::defined() when the program starts (only its name:
+// describing it waits for its first use).
 #define AFUS_DEFINE_COMPONENT(Type)                                                   \
     const ::afus::TypeInfo& Type::static_type() {                                     \
         static const ::afus::TypeInfo& info =                                         \
             ::afus::detail::make_type_info<Type, Type::BaseType>(#Type);              \
         return info;                                                                  \
-    }
+    }                                                                                 \
+    [[maybe_unused]] static const bool afus_defined_##Type =                          \
+        ::afus::detail::note_defined_component(#Type, __FILE__, &Type::static_type);
 

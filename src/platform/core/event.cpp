@@ -1,5 +1,7 @@
 #include "platform/core/event.h"
 
+#include <optional>
+
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
@@ -9,18 +11,34 @@ void Event::invoke(const Value& value) const {
     for (const EventBinding& b : bindings) {
         const Value& arg = b.arg.is_null() ? value : b.arg;
         if (b.target.kind() == Value::Kind::Object) {
-            auto* o = static_cast<Object*>(HandleTable::resolve(b.target.as_handle()));
+            Object* o = HandleTable::resolve_object(b.target.as_handle());
             if (!o) continue;  // the target was destroyed: the binding does nothing
             if (b.method == "SetActive") {
+                std::string wrong = arg_mismatch(ArgKind::Bool, arg);
+                if (!wrong.empty()) {
+                    log_error("event binding: SetActive of \"" + o->path() + "\" " + wrong + "; not called");
+                    continue;
+                }
                 o->set_active(arg.as_bool());
             } else {
                 for (const auto& c : o->components()) c->call_method(b.method, arg);
             }
         } else if (b.target.kind() == Value::Kind::Component) {
-            auto* c = static_cast<Component*>(HandleTable::resolve(b.target.as_handle()));
+            Component* c = HandleTable::resolve_component(b.target.as_handle());
             if (!c) continue;
-            if (!c->call_method(b.method, arg))
+            const MethodInfo* m = c->type().find_method(b.method);
+            if (!m) {
                 log_warning("event binding: " + c->type().name + " has no method \"" + b.method + "\"");
+                continue;
+            }
+            // Never reach a method with a value it cannot take (an object method with a component).
+            std::string wrong = arg_mismatch(m->arg, arg);
+            if (!wrong.empty()) {
+                log_error("event binding: " + c->type().name + "." + b.method + " on \"" + c->object().path() + "\" " +
+                          wrong + "; not called");
+                continue;
+            }
+            m->call(*c, arg);
         }
     }
     // Listeners may remove themselves: walk a copy of the ids.
@@ -72,12 +90,25 @@ std::string FieldTraits<Event>::from_value(Event& e, const Value& v) {
         }
         if (b.target.is_null()) return where + "missing \"target\"";
         if (b.method.empty()) return where + "missing \"method\"";
+        // The argument kind the method takes, when the target is live (a
+        // placeholder target means a file being checked, which checked it).
+        std::optional<ArgKind> takes;
         if (b.target.kind() == Value::Kind::Component) {
-            auto* c = static_cast<Component*>(HandleTable::resolve(b.target.as_handle()));
-            if (c && !c->type().find_method(b.method))
-                return where + c->type().name + " has no method \"" + b.method + "\"";
+            if (Component* c = HandleTable::resolve_component(b.target.as_handle())) {
+                const MethodInfo* m = c->type().find_method(b.method);
+                if (!m) return where + c->type().name + " has no method \"" + b.method + "\"";
+                takes = m->arg;
+            }
         } else if (b.method != "SetActive") {
             return where + "an object target only takes \"SetActive\"";
+        } else {
+            takes = ArgKind::Bool;
+        }
+        if (takes && !b.arg.is_null()) {
+            if (*takes == ArgKind::None)
+                return where + "method \"" + b.method + "\" takes no argument, got " + describe_arg(b.arg);
+            std::string wrong = arg_mismatch(*takes, b.arg);
+            if (!wrong.empty()) return where + "method \"" + b.method + "\" " + wrong;
         }
         out.push_back(std::move(b));
     }

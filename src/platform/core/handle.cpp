@@ -1,6 +1,10 @@
 #include "platform/core/handle.h"
 
+#include "platform/core/reflect.h"
+
 namespace afus {
+
+bool type_is_a(const TypeInfo& type, const TypeInfo& wanted) { return type.is_a(wanted); }
 
 std::vector<HandleTable::Slot>& HandleTable::slots() {
     static std::vector<Slot> s(1);  // slot 0 stays empty
@@ -12,7 +16,14 @@ std::vector<std::uint32_t>& HandleTable::free_list() {
     return f;
 }
 
-Handle HandleTable::allocate(void* target) {
+Handle HandleTable::allocate_object(Object* target) { return allocate(target, HandleKind::Object, nullptr); }
+
+Handle HandleTable::allocate_component(Component* target, const TypeInfo& type) {
+    return allocate(target, HandleKind::Component, &type);
+}
+
+Handle HandleTable::allocate(void* target, HandleKind kind, const TypeInfo* type) {
+    AFUS_ASSERT(target);
     auto& s = slots();
     auto& f = free_list();
     std::uint32_t index;
@@ -23,16 +34,22 @@ Handle HandleTable::allocate(void* target) {
         index = static_cast<std::uint32_t>(s.size());
         s.emplace_back();
     }
-    s[index].target = target;
-    return {index, s[index].generation};
+    Slot& slot = s[index];
+    slot.target = target;
+    slot.type = type;
+    slot.kind = kind;
+    return {index, slot.generation};
 }
 
 void HandleTable::release(Handle h) {
     auto& s = slots();
     if (h.index == 0 || h.index >= s.size() || s[h.index].generation != h.generation) return;
-    s[h.index].target = nullptr;
-    ++s[h.index].generation;
-    if (s[h.index].generation == 0) s[h.index].generation = 1;
+    Slot& slot = s[h.index];
+    slot.target = nullptr;
+    slot.type = nullptr;
+    slot.kind = HandleKind::Empty;
+    ++slot.generation;
+    if (slot.generation == 0) slot.generation = 1;
     free_list().push_back(h.index);
 }
 

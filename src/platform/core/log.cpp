@@ -32,7 +32,16 @@ const char* log_level_name(LogLevel level) {
     return "log";
 }
 
+static int& mute_depth() {
+    static int depth = 0;
+    return depth;
+}
+
+LogMute::LogMute() { ++mute_depth(); }
+LogMute::~LogMute() { --mute_depth(); }
+
 void log_write(LogLevel level, std::string_view text) {
+    if (mute_depth() > 0) return;
     LogState& s = state();
     if (s.to_stderr) {
         if (level == LogLevel::Log)

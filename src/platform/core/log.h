@@ -33,6 +33,18 @@ void set_log_to_stderr(bool on);
 // (and logs an error) when the file cannot be opened.
 bool set_log_file(const std::string& path);
 
+// Drops every line written during its lifetime, everywhere (standard error,
+// the log file, listeners). Only for work that is done again for real later:
+// the scene loader trying values on scratch components, whose setters log
+// again on the real component when the scene is built.
+class LogMute {
+public:
+    LogMute();
+    ~LogMute();
+    LogMute(const LogMute&) = delete;
+    LogMute& operator=(const LogMute&) = delete;
+};
+
 struct LogLine {
     LogLevel level;
     std::string text;

@@ -1,5 +1,6 @@
 #include "platform/core/object.h"
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -107,7 +108,7 @@ void Transform::look_at(Vec3 target, Vec3 up) {
 // ---------------------------------------------------------------- Object
 
 Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {
-    handle_ = HandleTable::allocate(this);
+    handle_ = HandleTable::allocate_object(this);
 }
 
 Object::~Object() { HandleTable::release(handle_); }
@@ -201,10 +202,9 @@ void Object::set_sibling_index(int index) {
 
 void Object::set_parent(Object* parent, bool keep_world_pose) {
     if (parent == parent_) return;
-    if (parent && (parent == this || parent->is_descendant_of(*this))) {
-        log_error("object \"" + name_ + "\": cannot be parented under itself or its own child");
-        return;
-    }
+    AFUS_FAIL_SOFT(!parent || (parent != this && !parent->is_descendant_of(*this)),
+                   "object \"" + name_ + "\" cannot be parented under itself or its own child");
+    AFUS_ASSERT(!parent || &parent->world_ == &world_);  // objects never move between worlds
     Vec3 world_pos = transform_.position();
     Quat world_rot = transform_.rotation();
     Vec3 world_scale = transform_.lossy_scale();
@@ -230,10 +230,7 @@ void Object::set_parent(Object* parent, bool keep_world_pose) {
 }
 
 Component* Object::add_component(const TypeInfo& type) {
-    if (!type.create) {
-        log_error("cannot add abstract component " + type.name + " to \"" + name_ + "\"");
-        return nullptr;
-    }
+    AFUS_FAIL_SOFT(type.create, "cannot add abstract component " + type.name + " to \"" + name_ + "\"", nullptr);
     std::unique_ptr<Component> c = type.create();
     Component* raw = c.get();
     attach(std::move(c));
@@ -242,7 +239,7 @@ Component* Object::add_component(const TypeInfo& type) {
 
 void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
-    c->handle_ = HandleTable::allocate(c.get());
+    c->handle_ = HandleTable::allocate_component(c.get(), c->type());
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_.on_component_attached(ref);

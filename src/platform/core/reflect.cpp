@@ -29,6 +29,50 @@ const char* field_kind_name(FieldKind kind) {
     return "?";
 }
 
+const char* arg_kind_name(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "no argument";
+        case ArgKind::Bool: return "a bool";
+        case ArgKind::Int: return "an integer";
+        case ArgKind::Float: return "a number";
+        case ArgKind::String: return "a string";
+        case ArgKind::Object: return "an object";
+    }
+    return "?";
+}
+
+std::string describe_arg(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Null: return "nothing";
+        case Value::Kind::String: return "\"" + v.as_string() + "\"";
+        case Value::Kind::Object: return "an object reference";
+        case Value::Kind::Component: return "a component reference";
+        case Value::Kind::List: return "a list";
+        case Value::Kind::Map: return "an object of fields";
+        default: return v.to_string();
+    }
+}
+
+static bool arg_fits(ArgKind kind, const Value& v) {
+    switch (kind) {
+        case ArgKind::None: return true;
+        case ArgKind::Bool: return v.kind() == Value::Kind::Bool;
+        case ArgKind::Int:
+            if (v.kind() == Value::Kind::Int) return v.as_int() >= INT32_MIN && v.as_int() <= INT32_MAX;
+            return v.kind() == Value::Kind::Float && std::floor(v.as_double()) == v.as_double() &&
+                   std::fabs(v.as_double()) < 2147483648.0;
+        case ArgKind::Float: return v.is_number();
+        case ArgKind::String: return v.kind() == Value::Kind::String;
+        case ArgKind::Object: return v.kind() == Value::Kind::Object;
+    }
+    return false;
+}
+
+std::string arg_mismatch(ArgKind kind, const Value& v) {
+    if (arg_fits(kind, v)) return {};
+    return std::string("takes ") + arg_kind_name(kind) + ", got " + describe_arg(v);
+}
+
 TypeRegistry& TypeRegistry::instance() {
     static TypeRegistry r;
     return r;
@@ -39,6 +83,18 @@ void TypeRegistry::add(TypeInfo& type) {
         if (t == &type) return;
     type.index = static_cast<std::uint32_t>(types_.size());
     types_.push_back(&type);
+}
+
+static std::vector<DefinedComponent>& defined_list() {
+    static std::vector<DefinedComponent> list;  // a function static: filled during static initialisation
+    return list;
+}
+
+const std::vector<DefinedComponent>& TypeRegistry::defined() { return defined_list(); }
+
+bool detail::note_defined_component(const char* name, const char* file, const TypeInfo& (*static_type)()) {
+    defined_list().push_back({name, file, static_type});
+    return true;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
@@ -130,7 +186,7 @@ std::string set_component_ref(Handle& out, const TypeInfo& wanted, const Value& 
         return {};
     }
     if (v.kind() != Value::Kind::Component) return expected_got("a component reference", v);
-    auto* c = static_cast<Component*>(HandleTable::resolve(v.as_handle()));
+    Component* c = HandleTable::resolve_component(v.as_handle());
     if (c && !c->type().is_a(wanted)) return "expected a " + wanted.name + ", got a " + c->type().name;
     out = v.as_handle();
     return {};

@@ -74,6 +74,16 @@ struct FieldSet {
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object };
+// "a bool", "an integer", "an object", ...; "no argument" for None.
+const char* arg_kind_name(ArgKind kind);
+// Whether a named method taking `kind` may be called with `v`: "" when it
+// may, else why not ("takes a bool, got \"definitely\""). A method taking no
+// argument ignores whatever it is given (a slider's value reaching a plain
+// method), so None accepts everything here; scene files are stricter.
+std::string arg_mismatch(ArgKind kind, const Value& v);
+// A value as an argument message quotes it: "definitely" in quotes, 3, true,
+// a component reference.
+std::string describe_arg(const Value& v);
 
 struct MethodInfo {
     std::string name;
@@ -112,17 +122,34 @@ struct TypeInfo {
     }
 };
 
-// Every registered component class by name.
+// A component class the program defines (AFUS_DEFINE_COMPONENT notes each
+// one at static initialisation, without describing it yet).
+struct DefinedComponent {
+    const char* name;
+    const char* file;                   // the defining source file (__FILE__)
+    const TypeInfo& (*static_type)();   // describes and registers the class
+};
+
+// Every registered component class by name. A class registers itself on its
+// first use in code; scene files find only registered ones, so the program
+// registers its list at start-up (register_all_components), and the defined
+// list lets a test prove that list complete.
 class TypeRegistry {
 public:
     static TypeRegistry& instance();
     void add(TypeInfo& type);
     const TypeInfo* find(std::string_view name) const;
     const std::vector<TypeInfo*>& all() const { return types_; }
+    // Every class linked into this program, registered or not.
+    static const std::vector<DefinedComponent>& defined();
 
 private:
     std::vector<TypeInfo*> types_;
 };
+
+namespace detail {
+bool note_defined_component(const char* name, const char* file, const TypeInfo& (*static_type)());
+}  // namespace detail
 
 // Register a class so scene files can name it (static_type() registers too).
 template <class T>
@@ -409,7 +436,7 @@ public:
     }
     Describe& method(const char* name, void (T::*fn)(Object*)) {
         return add_method(name, ArgKind::Object, [fn](Component& c, const Value& v) {
-            (self(c).*fn)(static_cast<Object*>(HandleTable::resolve(v.as_handle())));
+            (self(c).*fn)(v.kind() == Value::Kind::Object ? HandleTable::resolve_object(v.as_handle()) : nullptr);
         });
     }
 

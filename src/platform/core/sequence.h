@@ -16,14 +16,14 @@
 
 namespace afus {
 
-class World;
+struct Time;
 
 enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, PhysicsStep, Condition, Sequence };
 
 class Sequence {
 public:
     struct promise_type {
-        World* world = nullptr;
+        const Time* time = nullptr;      // the owning world's clocks, set when the sequence starts
         WaitKind wait = WaitKind::None;
         double resume_at = 0;           // scaled or real seconds, by wait kind
         std::uint64_t after_frame = 0;   // resume no earlier than the frame after this one
@@ -54,7 +54,7 @@ public:
     ~Sequence() {
         if (handle_) handle_.destroy();
     }
-    // The world scheduler takes ownership of the coroutine frame.
+    // The scheduler takes ownership of the coroutine frame.
     Handle release() {
         Handle h = handle_;
         handle_ = {};

@@ -42,11 +42,11 @@ std::string Value::to_string() const {
             return out + "]";
         }
         case Kind::Object: {
-            auto* o = static_cast<Object*>(HandleTable::resolve(h_));
+            Object* o = HandleTable::resolve_object(h_);
             return o ? "#" + o->path() : "null";
         }
         case Kind::Component: {
-            auto* c = static_cast<Component*>(HandleTable::resolve(h_));
+            Component* c = HandleTable::resolve_component(h_);
             return c ? "#" + c->object().path() + "/" + c->type().name : "null";
         }
         case Kind::List: {

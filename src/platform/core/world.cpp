@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 
 namespace afus {
@@ -22,6 +23,19 @@ World::~World() {
     clear();
     systems_.clear();
     if (current_ == this) current_ = nullptr;
+}
+
+void World::add_system(std::unique_ptr<WorldSystem> s, int order, const char* name) {
+    auto later = std::find_if(systems_.begin(), systems_.end(), [&](const SystemEntry& e) {
+        return e.order > order || (e.order == order && std::string_view(e.name) > std::string_view(name));
+    });
+    systems_.insert(later, SystemEntry{std::move(s), order, name});
+}
+
+std::vector<const WorldSystem*> World::systems_in_order() const {
+    std::vector<const WorldSystem*> out;
+    for (const SystemEntry& e : systems_) out.push_back(e.system.get());
+    return out;
 }
 
 // ---------------------------------------------------------------- objects
@@ -48,6 +62,7 @@ Object& World::create_object(std::string name, Object* parent) {
 void World::begin_batch() { ++batch_depth_; }
 
 void World::end_batch() {
+    AFUS_ASSERT(batch_depth_ > 0);  // every end_batch closes a begin_batch
     if (batch_depth_ == 0 || --batch_depth_ > 0) return;
     std::vector<ObjectRef> objects;
     objects.reserve(batch_objects_.size());
@@ -177,6 +192,8 @@ Object& World::instantiate(const Object& source, Object* parent) {
         for (const FieldInfo& f : t.fields.fields) {
             if (f.name == "enabled") continue;
             std::string err = f.set(db, remap_value(f.get(sb), st.map));
+            // A field's own value read back must fit it: anything else is a describe() mistake.
+            AFUS_ASSERT(err.empty());
             if (!err.empty()) log_error("copy of \"" + source.name() + "\": " + t.name + "." + f.name + ": " + err);
         }
     }
@@ -224,8 +241,7 @@ void World::destroy_component_now(Component& c) {
         c.on_disable();
     }
     if (c.awoken_) c.on_destroy();
-    stop_sequences_of(c.handle_);
-    std::erase_if(delayed_, [&](const DelayedCall& d) { return d.owner == c.handle_; });
+    scheduler_.forget(c.handle_);
 }
 
 void World::destroy_now(Object& o) {
@@ -296,7 +312,7 @@ void World::destroy_queued() {
 }
 
 void World::clear() {
-    for (auto& s : systems_) s->before_clear(*this);
+    for (auto& s : systems_) s.system->before_clear(*this);
     batch_depth_ = 0;
     batch_objects_.clear();
     // Everything is still alive while on_disable and on_destroy run.
@@ -314,10 +330,7 @@ void World::clear() {
                 c->on_destroy();
             }
         }
-    for (auto& e : sequences_)
-        if (e.coroutine) e.coroutine.destroy();
-    sequences_.clear();
-    delayed_.clear();
+    scheduler_.clear();
     timed_destroy_.clear();
     destroy_queue_.clear();
     component_destroy_queue_.clear();
@@ -473,8 +486,8 @@ void World::physics_steps() {
         ++time_.physics_step_count;
         run_pending_starts();
         run_phase(fixed_list_, &Component::fixed_update);
-        resume_sequences(WaitKind::PhysicsStep);
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(*this, step);
+        scheduler_.resume_due(WaitKind::PhysicsStep);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->physics_step(*this, step);
         time_.in_physics_step = false;
         time_.delta_time = frame_delta;
     }
@@ -482,7 +495,7 @@ void World::physics_steps() {
 
 void World::step_frame(float real_dt) {
     current_ = this;
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->begin_frame(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->begin_frame(*this);
 
     float dt = std::clamp(real_dt, 0.0f, time_.max_delta_time);
     time_.unscaled_delta_time = dt;
@@ -497,24 +510,21 @@ void World::step_frame(float real_dt) {
     run_pending_starts();
     run_phase(update_list_, &Component::update);
 
-    resume_sequences(WaitKind::NextFrame);
-    run_delayed_calls();
+    scheduler_.resume_due(WaitKind::NextFrame);
+    scheduler_.run_due_calls();
 
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this, time_.delta_time);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->animate(*this, time_.delta_time);
 
     run_pending_starts();
     run_phase(late_list_, &Component::late_update);
 
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->render(*this);
 
-    resume_sequences(WaitKind::EndOfFrame);
+    scheduler_.resume_due(WaitKind::EndOfFrame);
     destroy_queued();
     compact_lists();
-    if (sequences_dirty_) {
-        std::erase_if(sequences_, [](const SequenceEntry& e) { return !e.coroutine; });
-        sequences_dirty_ = false;
-    }
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->end_frame(*this);
+    scheduler_.compact();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->end_frame(*this);
 }
 
 void World::clear_moved_objects() {
@@ -531,157 +541,17 @@ void World::note_moved(Object& o) {
 
 // ---------------------------------------------------------------- sequences
 
-void Sequence::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        log_error(std::string("timed sequence stopped by an error: ") + e.what());
-    } catch (...) {
-        log_error("timed sequence stopped by an unknown error");
-    }
-}
-
-void WaitAwaiter::await_suspend(Sequence::Handle h) {
-    Sequence::promise_type& p = h.promise();
-    const Time& t = p.world->time();
-    p.wait = kind;
-    p.after_frame = t.frame_count;
-    p.after_step = t.physics_step_count;
-    if (kind == WaitKind::ScaledSeconds) p.resume_at = t.time + seconds;
-    if (kind == WaitKind::RealSeconds) p.resume_at = t.unscaled_time + seconds;
-    p.condition = std::move(condition);
-    p.waiting_for = sequence_id;
-}
-
 SequenceHandle World::start_sequence(Component& owner, Sequence s) {
-    Sequence::Handle h = s.release();
-    if (!h) return {};
+    AFUS_ASSERT(&owner.world() == this);
     if (!owner.object_->active_in_hierarchy_ || owner.destroy_pending_) {
         log_warning("timed sequence not started: \"" + owner.object_->name_ + "\" is inactive");
-        h.destroy();
-        return {};
+        return {};  // `s` frees the coroutine frame
     }
-    h.promise().world = this;
-    std::uint32_t id = next_sequence_id_++;
-    sequences_.push_back({h, owner.handle_, id});
-    resume(sequences_.size() - 1);
-    return {id};
-}
-
-namespace {
-std::uint32_t running_sequence = 0;
-bool running_stop_requested = false;
-}  // namespace
-
-void World::resume(std::size_t index) {
-    Sequence::Handle h = sequences_[index].coroutine;
-    std::uint32_t id = sequences_[index].id;
-    std::uint32_t outer = running_sequence;
-    bool outer_stop = running_stop_requested;
-    running_sequence = id;
-    running_stop_requested = false;
-    h.resume();
-    bool stop = running_stop_requested || h.done();
-    running_sequence = outer;
-    running_stop_requested = outer_stop;
-    if (stop) {
-        // The vector may have grown during the resume: find the entry again.
-        for (auto& e : sequences_)
-            if (e.id == id) {
-                e.coroutine = {};
-                break;
-            }
-        h.destroy();
-        sequences_dirty_ = true;
-    }
-}
-
-bool World::sequence_alive(std::uint32_t id) const {
-    for (const auto& e : sequences_)
-        if (e.id == id && e.coroutine) return true;
-    return false;
-}
-
-bool World::sequence_due(const Sequence::promise_type& p, WaitKind pass) const {
-    switch (pass) {
-        case WaitKind::PhysicsStep: return p.wait == WaitKind::PhysicsStep && time_.physics_step_count > p.after_step;
-        case WaitKind::EndOfFrame: return p.wait == WaitKind::EndOfFrame;
-        default: break;
-    }
-    if (time_.frame_count <= p.after_frame) return false;
-    switch (p.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledSeconds: return time_.time >= p.resume_at;
-        case WaitKind::RealSeconds: return time_.unscaled_time >= p.resume_at;
-        case WaitKind::Condition: return !p.condition || p.condition();
-        case WaitKind::Sequence: return !sequence_alive(p.waiting_for);
-        default: return false;
-    }
-}
-
-void World::resume_sequences(WaitKind pass) {
-    // Only the sequences that existed when the pass began; ones started during
-    // it ran up to their first wait already.
-    const std::size_t n = sequences_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        SequenceEntry& e = sequences_[i];
-        if (!e.coroutine) continue;
-        auto* owner = static_cast<Component*>(HandleTable::resolve(e.owner));
-        if (!owner || owner->destroy_pending_ || !owner->object_->active_in_hierarchy_) {
-            e.coroutine.destroy();
-            e.coroutine = {};
-            sequences_dirty_ = true;
-            continue;
-        }
-        if (sequence_due(e.coroutine.promise(), pass)) resume(i);
-    }
-}
-
-void World::stop_sequence(SequenceHandle h) {
-    if (!h.valid()) return;
-    for (auto& e : sequences_)
-        if (e.id == h.id && e.coroutine) {
-            if (e.id == running_sequence) {
-                running_stop_requested = true;  // destroyed once it suspends
-            } else {
-                e.coroutine.destroy();
-                e.coroutine = {};
-                sequences_dirty_ = true;
-            }
-            return;
-        }
-}
-
-void World::stop_sequences_of(Handle owner) {
-    for (auto& e : sequences_)
-        if (e.owner == owner && e.coroutine) stop_sequence({e.id});
+    return scheduler_.start(owner, std::move(s));
 }
 
 void World::stop_sequences_of_object(Object& o) {
-    for (auto& c : o.components_) stop_sequences_of(c->handle_);
-}
-
-// ---------------------------------------------------------------- delayed calls
-
-void World::run_delayed_calls() {
-    if (delayed_.empty()) return;
-    std::vector<DelayedCall> due;
-    for (std::size_t i = 0; i < delayed_.size();) {
-        const DelayedCall& d = delayed_[i];
-        if (time_.frame_count > d.after_frame && time_.time >= d.due) {
-            due.push_back(std::move(delayed_[i]));
-            delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
-    for (const DelayedCall& d : due) {
-        auto* c = static_cast<Component*>(HandleTable::resolve(d.owner));
-        if (!c || c->destroy_pending_) continue;
-        if (!c->call_method(d.method))
-            log_warning("delayed call: " + c->type().name + " on \"" + c->object_->name_ + "\" has no method \"" +
-                        d.method + "\"");
-    }
+    for (auto& c : o.components_) scheduler_.stop_all_of(c->handle_);
 }
 
 }  // namespace afus

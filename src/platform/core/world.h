@@ -1,5 +1,6 @@
-// The world: every object of the loaded scene, the frame loop, time, timed
-// sequences, delayed self-calls, messages and the engine systems.
+// The world: every object of the loaded scene, the frame loop, time,
+// messages and the engine systems; its scheduler (scheduler.h) keeps the
+// timed sequences and delayed self-calls.
 //
 // One frame (step_frame), in this order:
 //   1. systems' begin_frame (input sampling)
@@ -14,7 +15,10 @@
 //   9. sequences waiting for the end of the frame; queued destruction;
 //      systems' end_frame (a requested scene load happens there)
 //
-// Index: Time, WorldSystem, World.
+// Within each of its phases the systems run by their frame order (below),
+// never by which one was made first.
+//
+// Index: system frame order, WorldSystem, World.
 #pragma once
 
 #include <cstdint>
@@ -23,32 +27,35 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/sequence.h"
+#include "platform/core/time.h"
 
 namespace afus {
 
-// ---------------------------------------------------------------- Time
-struct Time {
-    float delta_time = 0;           // scaled; equals fixed_delta_time inside a physics step
-    float unscaled_delta_time = 0;  // real frame time, clamped
-    float time_scale = 1;           // 0 pauses physics steps, scaled waits and scaled motion
-    float fixed_delta_time = 0.02f; // physics step, settable at run time
-    float max_delta_time = 1.0f / 3.0f;
-    double time = 0;                // scaled game time since start
-    double unscaled_time = 0;       // real time since start
-    double fixed_time = 0;          // scaled time of the last physics step
-    std::uint64_t frame_count = 0;
-    std::uint64_t physics_step_count = 0;
-    bool in_physics_step = false;
-    // Kept for the window front end's frame pacing.
-    int target_frame_rate = -1;     // -1: as fast as vertical sync allows
-    int vsync_count = 1;
-};
+// ---------------------------------------------------------------- system frame order
+// A system's place in every phase it takes part in; lower runs first. A
+// system class declares its place as `static constexpr int frame_order`; one
+// that declares none runs at system_order::unspecified, after the engine's own and
+// before scene loading. Ties are broken by class name, so the order never
+// depends on which system a run happened to touch first.
+namespace system_order {
+inline constexpr int input = 100;
+inline constexpr int physics = 200;
+inline constexpr int animation = 300;
+inline constexpr int interface = 400;
+inline constexpr int render = 500;
+inline constexpr int audio = 600;
+inline constexpr int unspecified = 800;
+// Last: a load destroys every object the other systems looked at this frame.
+inline constexpr int scene_loading = 900;
+}  // namespace system_order
 
 // ---------------------------------------------------------------- WorldSystem
 // An engine module hooked into the frame loop (physics, animation, input,
@@ -138,10 +145,18 @@ public:
         if (!systems_by_slot_[slot]) {
             auto s = std::make_unique<T>(*this);
             systems_by_slot_[slot] = s.get();
-            systems_.push_back(std::move(s));
+            add_system(std::move(s), frame_order_of<T>(), typeid(T).name());
         }
         return *static_cast<T*>(systems_by_slot_[slot]);
     }
+    // The place of a system class in the frame (see system_order).
+    template <class T>
+    static constexpr int frame_order_of() {
+        if constexpr (requires { T::frame_order; }) return T::frame_order;
+        else return system_order::unspecified;
+    }
+    // The running order of this world's systems, first to last (tests, tools).
+    std::vector<const WorldSystem*> systems_in_order() const;
     template <class T>
     T* find_system() const {
         std::size_t slot = system_slot<T>();
@@ -157,24 +172,20 @@ public:
     void request_quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
 
+    // Timed sequences and delayed self-calls (components use their own
+    // start_sequence and invoke_later).
+    Scheduler& scheduler() { return scheduler_; }
+    const Scheduler& scheduler() const { return scheduler_; }
+
     // The world running the current frame (one per process in the game).
+    // Kept only for the one remaining caller; new code takes its world from
+    // its component or system.
     static World* current() { return current_; }
 
 private:
     friend class Object;
     friend class Component;
     friend class Transform;
-    struct SequenceEntry {
-        Sequence::Handle coroutine;
-        Handle owner;
-        std::uint32_t id = 0;
-    };
-    struct DelayedCall {
-        Handle owner;
-        std::string method;
-        double due = 0;
-        std::uint64_t after_frame = 0;
-    };
     struct TimedDestroy {
         ObjectRef object;
         double due = 0;
@@ -195,24 +206,24 @@ private:
     void run_pending_starts();
     void run_phase(std::vector<Component*>& list, void (Component::*fn)());
     void physics_steps();
-    void resume_sequences(WaitKind pass);
-    bool sequence_due(const Sequence::promise_type& p, WaitKind pass) const;
-    void resume(std::size_t index);
-    void run_delayed_calls();
+    struct SystemEntry {
+        std::unique_ptr<WorldSystem> system;
+        int order = 0;
+        const char* name = "";
+    };
+    void add_system(std::unique_ptr<WorldSystem> s, int order, const char* name);
     void destroy_queued();
     void destroy_now(Object& o);
     void destroy_component_now(Component& c);
     void mark_destroy(Object& o);
-    void stop_sequences_of(Handle owner);
     void stop_sequences_of_object(Object& o);
     void note_moved(Object& o);
     void tag_changed(Object& o, const std::string& old_tag);
     void compact_lists();
     SequenceHandle start_sequence(Component& owner, Sequence s);
-    void stop_sequence(SequenceHandle h);
-    bool sequence_alive(std::uint32_t id) const;
 
     Time time_;
+    Scheduler scheduler_{time_};
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     struct TagHash {
@@ -225,10 +236,6 @@ private:
     std::vector<Component*> fixed_list_, update_list_, late_list_;
     std::vector<Component*> start_queue_;
     bool lists_dirty_ = false;
-    std::vector<SequenceEntry> sequences_;
-    bool sequences_dirty_ = false;
-    std::uint32_t next_sequence_id_ = 1;
-    std::vector<DelayedCall> delayed_;
     std::vector<TimedDestroy> timed_destroy_;
     std::vector<Object*> destroy_queue_;
     std::vector<Component*> component_destroy_queue_;
@@ -239,7 +246,7 @@ private:
     std::vector<ObjectRef> moved_;
     int batch_depth_ = 0;
     std::vector<Object*> batch_objects_;
-    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::vector<SystemEntry> systems_;  // by frame order
     std::vector<WorldSystem*> systems_by_slot_;
     std::mt19937 random_{12345u};
     bool quit_requested_ = false;

@@ -199,6 +199,46 @@ std::string line_column(const std::string& text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
+std::string check_json_depth(const std::string& text, std::size_t limit) {
+    std::size_t depth = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            while (i < n && text[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            std::size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return "brackets nested deeper than " + std::to_string(limit) + " levels at " + line_column(text, i);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return {};
+}
+
+std::string parse_json_text(const std::string& text, Json& out) {
+    std::string deep = check_json_depth(text);
+    if (!deep.empty()) return "invalid JSON: " + deep;
+    try {
+        out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        // nlohmann's text starts with "[json.exception.parse_error.101] parse error at ...: "
+        std::size_t colon = what.find(": ", what.find("parse error"));
+        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+        return "invalid JSON at " + line_column(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + reason;
+    } catch (const Json::exception& e) {
+        return std::string("invalid JSON: ") + e.what();
+    }
+    return {};
+}
+
 namespace {
 
 // "#id" -> id, ""; "#id/Type" -> id, Type. Ids may not contain '/'.
@@ -243,6 +283,48 @@ std::string resolve_component(Value& v, const TypeInfo* wanted, const ReferenceR
     return {};
 }
 
+Value* find_item(Value& map, std::string_view key) {
+    for (auto& [k, item] : map.as_map())
+        if (k == key) return &item;
+    return nullptr;
+}
+
+// One binding { "target", "method", "arg" }: the target resolves, the method
+// exists, and the argument written in the file is what the method takes
+// ("#id" becomes an object for a method that takes one).
+std::string resolve_binding(Value& b, const ReferenceResolver& r) {
+    const Value* method = b.find("method");
+    std::string name = method ? method->as_string() : std::string();
+    Value* target = find_item(b, "target");
+    Value* arg = find_item(b, "arg");
+    if (!target || target->kind() != Value::Kind::String) return {};  // checked where it was made
+    std::string id, type;
+    split_reference(target->as_string(), id, type);
+    const bool on_object = type.empty() || type == "Object";
+    std::string err = on_object ? resolve_object(*target, r) : resolve_component(*target, nullptr, r);
+    if (!err.empty()) return err;
+    ArgKind takes = ArgKind::Bool;  // SetActive
+    if (on_object) {
+        if (name != "SetActive") return "an object target (\"#" + id + "/Object\") only takes \"SetActive\"";
+    } else {
+        const MethodInfo* m = TypeRegistry::instance().find(type)->find_method(name);
+        if (!m) return type + " has no method \"" + name + "\"";
+        takes = m->arg;
+    }
+    if (!arg || arg->is_null()) return {};  // the event's own value, known only when it fires
+    if (takes == ArgKind::None) return "method \"" + name + "\" takes no argument, got " + describe_arg(*arg);
+    if (takes == ArgKind::Object && arg->kind() == Value::Kind::String && arg->as_string().rfind('#', 0) == 0) {
+        std::string arg_id, arg_type;
+        split_reference(arg->as_string(), arg_id, arg_type);
+        if (!arg_type.empty() && arg_type != "Object")
+            return "method \"" + name + "\" takes an object, got a component reference \"" + arg->as_string() + "\"";
+        err = resolve_object(*arg, r);
+        if (!err.empty()) return "\"arg\": " + err;
+    }
+    err = arg_mismatch(takes, *arg);
+    return err.empty() ? err : "method \"" + name + "\" " + err;
+}
+
 }  // namespace
 
 std::string resolve_references(Value& v, const FieldInfo& f, const ReferenceResolver& r) {
@@ -253,24 +335,8 @@ std::string resolve_references(Value& v, const FieldInfo& f, const ReferenceReso
             return v.kind() == Value::Kind::String ? resolve_component(v, f.ref_type(), r) : std::string();
         case FieldKind::Event:
             for (std::size_t i = 0; i < v.as_list().size(); ++i) {
-                Value& b = v.as_list()[i];
-                const Value* method = b.find("method");
-                std::string method_name = method ? method->as_string() : std::string();
-                for (auto& [key, item] : b.as_map()) {
-                    if (key != "target" || item.kind() != Value::Kind::String) continue;
-                    std::string id, type;
-                    split_reference(item.as_string(), id, type);
-                    bool on_object = type.empty() || type == "Object";
-                    std::string err = on_object ? resolve_object(item, r) : resolve_component(item, nullptr, r);
-                    if (err.empty() && on_object && method_name != "SetActive")
-                        err = "an object target (\"#" + id + "/Object\") only takes \"SetActive\"";
-                    if (err.empty() && !on_object) {
-                        const TypeInfo* t = TypeRegistry::instance().find(type);
-                        if (t && !t->find_method(method_name))
-                            err = type + " has no method \"" + method_name + "\"";
-                    }
-                    if (!err.empty()) return "binding " + std::to_string(i) + ": " + err;
-                }
+                std::string err = resolve_binding(v.as_list()[i], r);
+                if (!err.empty()) return "binding " + std::to_string(i) + ": " + err;
             }
             return {};
         case FieldKind::List:

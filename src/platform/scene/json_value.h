@@ -27,6 +27,19 @@ Value json_to_value(const Json& j);
 // Line and column (1-based) of a byte offset in a text.
 std::string line_column(const std::string& text, std::size_t byte_offset);
 
+// How deep brackets may nest in a data file. The JSON library parses with a
+// stack of its own, but printing, copying and our conversions to Value recurse
+// once per level, so a file could otherwise drive the stack over its end.
+// Enough for kMaxObjectDepth nested scene objects with their components.
+inline constexpr std::size_t kMaxJsonDepth = 640;
+// "" when no bracket of `text` nests deeper than `limit` (strings and
+// comments skipped), else "brackets nested deeper than N levels at line L,
+// column C". Run it before parsing.
+std::string check_json_depth(const std::string& text, std::size_t limit = kMaxJsonDepth);
+// Parses a data file's text (comments allowed): "" and `out` set, or an error
+// naming the line and column; never throws.
+std::string parse_json_text(const std::string& text, Json& out);
+
 // Resolves reference texts inside a converted value: `find` maps an id (or a
 // hierarchy path) to an object handle. Returns an error message or "".
 struct ReferenceResolver {

@@ -46,6 +46,9 @@ struct SceneData {
     std::size_t object_count = 0;
 };
 
+// Objects may nest this many levels deep in a scene file (roots are level 1).
+inline constexpr std::size_t kMaxObjectDepth = 256;
+
 // Parses and checks a scene file's text. On failure returns null and sets
 // `error` to one message naming the file, the object (id and path) and the field.
 std::shared_ptr<const SceneData> parse_scene(const std::string& text, const std::string& file_label,

@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/scene/json_value.h"
 #include "platform/scene/scene_data.h"
+#include "platform/scene/scratch.h"
 
 namespace afus {
 namespace {
@@ -55,9 +56,13 @@ struct Parser {
         return true;
     }
 
-    bool object(const Json& j, ObjectSpec& o, const std::string& parent_path) {
+    bool object(const Json& j, ObjectSpec& o, const std::string& parent_path, std::size_t depth) {
         if (!j.is_object()) return fail("object under \"" + parent_path + "\"", "expected an object, got " + j.dump());
         ++count;
+        // Building, destroying and copying a scene walk its tree recursively.
+        if (depth > kMaxObjectDepth)
+            return fail("object under \"" + parent_path + "\"",
+                        "children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         if (auto id = j.find("id"); id != j.end()) {
             if (!id->is_string() || id->get_ref<const std::string&>().empty() ||
                 id->get_ref<const std::string&>().find('/') != std::string::npos)
@@ -104,7 +109,7 @@ struct Parser {
                 if (!v.is_array()) return fail(at, "field \"children\": expected a list");
                 for (const Json& c : v) {
                     o.children.emplace_back();
-                    if (!object(c, o.children.back(), path)) return false;
+                    if (!object(c, o.children.back(), path, depth + 1)) return false;
                 }
             } else {
                 return fail(at, "unknown field \"" + key + "\"");
@@ -145,17 +150,8 @@ std::shared_ptr<const SceneData> parse_scene(const std::string& text, const std:
 static std::shared_ptr<const SceneData> parse_scene_checked(const std::string& text, const std::string& label,
                                                             std::string& error) {
     Json root;
-    try {
-        root = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::out_of_range& e) {
-        error = label + ": invalid JSON: " + e.what();
-        return nullptr;
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann's text starts with "[json.exception.parse_error.101] parse error at ...: "
-        std::size_t colon = what.find(": ", what.find("parse error"));
-        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        error = label + ": invalid JSON at " + line_column(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + reason;
+    if (std::string err = parse_json_text(text, root); !err.empty()) {
+        error = label + ": " + err;
         return nullptr;
     }
     if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
@@ -173,7 +169,7 @@ static std::shared_ptr<const SceneData> parse_scene_checked(const std::string& t
     Parser p{label, {}, 0};
     for (const Json& o : root["objects"]) {
         scene->objects.emplace_back();
-        if (!p.object(o, scene->objects.back(), "")) {
+        if (!p.object(o, scene->objects.back(), "", 1)) {
             error = p.error;
             return nullptr;
         }
@@ -203,6 +199,7 @@ static std::shared_ptr<const SceneData> parse_scene_checked(const std::string& t
             return count ? placeholder : Handle{};
         }};
     std::string failure;
+    ScratchInstances scratches;
     std::function<void(const std::vector<ObjectSpec>&, const std::string&)> walk =
         [&](const std::vector<ObjectSpec>& objects, const std::string& parent_path) {
             for (const ObjectSpec& o : objects) {
@@ -211,12 +208,11 @@ static std::shared_ptr<const SceneData> parse_scene_checked(const std::string& t
                 for (const ComponentSpec& c : o.components) {
                     // Values are tried on a scratch instance so that every check the
                     // field's own type makes (whole numbers, ranges) happens now.
-                    std::unique_ptr<Component> scratch = c.type->create();
-                    void* self = c.type->self(scratch.get());
+                    Component* scratch = scratches.make(*c.type);
                     for (const FieldSpec& f : c.fields) {
                         Value copy = f.value;
                         std::string err = resolve_references(copy, *f.field, check);
-                        if (err.empty()) err = f.field->set(self, copy);
+                        if (err.empty()) err = ScratchInstances::try_value(*scratch, *f.field, copy);
                         if (!err.empty() && failure.empty())
                             failure = Parser::where(o, path) + " (" + c.type->name + "): field \"" + f.field->name +
                                       "\": " + err;

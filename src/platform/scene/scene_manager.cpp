@@ -28,13 +28,8 @@ const std::vector<BuildEntry>* SceneManager::build_list(std::string& error) {
         return nullptr;
     }
     Json root;
-    try {
-        root = Json::parse(*text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        error = label + ": invalid JSON at " + line_column(*text, e.byte > 0 ? e.byte - 1 : 0);
-        return nullptr;
-    } catch (const Json::exception& e) {
-        error = label + ": invalid JSON: " + e.what();
+    if (std::string err = parse_json_text(*text, root); !err.empty()) {
+        error = label + ": " + err;
         return nullptr;
     }
     if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
@@ -224,6 +219,16 @@ std::string SceneManager::load_now(std::string_view name_or_path) {
     return {};
 }
 
+void SceneManager::load_parsed(const SceneData& scene, std::string name) {
+    world_.clear();
+    active_name_ = std::move(name);
+    active_index_ = -1;
+    active_file_.clear();
+    build(scene);
+    last_error_.clear();
+    if (on_scene_loaded) on_scene_loaded(active_name_);
+}
+
 std::string SceneManager::load_now_by_index(int index) {
     std::string err;
     const auto* list = build_list(err);
@@ -266,11 +271,11 @@ std::string address_of(const Object& o) { return o.scene_id().empty() ? o.path()
 std::string dump_value(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Object: {
-            auto* o = static_cast<Object*>(HandleTable::resolve(v.as_handle()));
+            Object* o = HandleTable::resolve_object(v.as_handle());
             return o ? "\"#" + address_of(*o) + "\"" : "null";
         }
         case Value::Kind::Component: {
-            auto* c = static_cast<Component*>(HandleTable::resolve(v.as_handle()));
+            Component* c = HandleTable::resolve_component(v.as_handle());
             return c ? "\"#" + address_of(c->object()) + "/" + c->type().name + "\"" : "null";
         }
         case Value::Kind::String: return Json(v.as_string()).dump();

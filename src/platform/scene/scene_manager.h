@@ -35,6 +35,7 @@ struct BuildEntry {
 
 class SceneManager : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::scene_loading;
     explicit SceneManager(World& world);
     ~SceneManager() override;
 
@@ -46,6 +47,9 @@ public:
     // Immediate loads (start-up, tools, tests). Return "" or the error message.
     std::string load_now(std::string_view name_or_path);
     std::string load_now_by_index(int index);
+    // Replaces the scene with one already parsed and checked (tools, fuzzing);
+    // its name is `name`, its build index -1.
+    void load_parsed(const SceneData& scene, std::string name);
 
     // Deferred loads (during play): at the end of this frame.
     void request_load(std::string name_or_path);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "test_components.h"
 
 namespace afus {
@@ -88,6 +89,27 @@ TEST(Hierarchy, CopiesOfATemplateRemapInternalReferences) {
     EXPECT_EQ(cr->target.get(), copy.child(0));  // points into the copy
     EXPECT_EQ(copy.child(0)->get_component<Recorder>()->target.get(), &outside);  // outside stays
     expect_near(copy.transform().position(), {5, 0, 0});
+}
+
+}  // namespace
+}  // namespace afus
+
+namespace afus {
+namespace {
+
+TEST(Hierarchy, BadCallsLogOneLineNamingTheCallAndChangeNothing) {
+    World world;
+    Object& top = world.create_object("top");
+    Object& child = world.create_object("child", &top);
+    LogCapture capture;
+    top.set_parent(&child);
+    top.set_parent(&top);
+    EXPECT_EQ(top.parent(), nullptr);
+    EXPECT_EQ(child.parent(), &top);
+    EXPECT_EQ(capture.count("Object::set_parent: object \"top\" cannot be parented under itself or its own child"), 2u);
+    EXPECT_EQ(top.add_component(Component::static_type()), nullptr);  // no concrete class to make
+    EXPECT_TRUE(capture.contains("Object::add_component: cannot add abstract component Component to \"top\""));
+    EXPECT_TRUE(top.components().empty());
 }
 
 }  // namespace

@@ -58,9 +58,70 @@ TEST_F(Messages, EventBindingsCallMethodsAndSetActive) {
     EXPECT_FALSE(below.active_self());
     EXPECT_FLOAT_EQ(r.speed, 2.0f);
     EXPECT_EQ(heard, 1);
+    Handle destroyed_object = below.handle();
     world.destroy(hit);
     world.step_frame(0.016f);
-    e.invoke(Value::number(1.0));  // destroyed targets are skipped
+    // Destroyed targets are skipped: nothing is called, nothing logged, and no
+    // slot the targets left behind is touched (it may hold something new now).
+    Object& newcomer = world.create_object("newcomer");
+    auto& fresh = newcomer.add_component<Recorder>();
+    LogCapture capture;
+    e.invoke(Value::number(1.0));
+    EXPECT_EQ(HandleTable::kind_of(destroyed_object), HandleKind::Empty);
+    EXPECT_EQ(fresh.hits, 0);
+    EXPECT_FLOAT_EQ(fresh.speed, 1.5f);
+    EXPECT_TRUE(newcomer.active_self());
+    EXPECT_EQ(heard, 2);  // listeners still hear it
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(Messages, BindingsNeverCallAMethodWithAnArgumentItCannotTake) {
+    auto& r = hit.add_component<Recorder>();
+    Event e;
+    e.bindings.push_back({Value::component(r.handle()), "SetSpeed", Value::string("fast")});
+    e.bindings.push_back({Value::component(r.handle()), "Aim", Value::component(r.handle())});
+    e.bindings.push_back({Value::object(below.handle()), "SetActive", {}});  // a click carries no value
+    LogCapture capture;
+    e.invoke();
+    EXPECT_FLOAT_EQ(r.speed, 1.5f);
+    EXPECT_EQ(r.aimed, nullptr);
+    EXPECT_TRUE(below.active_self());
+    ASSERT_EQ(capture.lines().size(), 3u);
+    EXPECT_EQ(capture.lines()[0].text,
+              "event binding: Recorder.SetSpeed on \"door frame/door\" takes a number, got \"fast\"; not called");
+    EXPECT_EQ(capture.lines()[1].text,
+              "event binding: Recorder.Aim on \"door frame/door\" takes an object, got a component reference; not called");
+    EXPECT_EQ(capture.lines()[2].text,
+              "event binding: SetActive of \"door frame/door/handle\" takes a bool, got nothing; not called");
+    // The right kinds go through.
+    e.bindings = {{Value::component(r.handle()), "Aim", Value::object(root.handle())}};
+    e.invoke();
+    EXPECT_EQ(r.aimed, &root);
+}
+
+TEST_F(Messages, BindingsSetByNameAreCheckedAgainstLiveTargets) {
+    auto& r = hit.add_component<Recorder>();
+    auto binding = [&](Value target, const char* method, Value arg) {
+        return Value::list({Value::map({{"target", target}, {"method", Value::string(method)}, {"arg", arg}})});
+    };
+    const struct {
+        Value bindings;
+        const char* error;
+    } cases[] = {
+        {binding(Value::component(r.handle()), "SetSpeed", Value::boolean(true)),
+         "binding 0: method \"SetSpeed\" takes a number, got true"},
+        {binding(Value::component(r.handle()), "Hit", Value::integer(3)), "binding 0: method \"Hit\" takes no argument, got 3"},
+        {binding(Value::component(r.handle()), "Aim", Value::component(r.handle())),
+         "binding 0: method \"Aim\" takes an object, got a component reference"},
+        {binding(Value::object(below.handle()), "SetActive", Value::string("yes")),
+         "binding 0: method \"SetActive\" takes a bool, got \"yes\""},
+        {binding(Value::component(r.handle()), "SetSpeed", Value::integer(2)), ""},
+    };
+    for (const auto& c : cases) {
+        Event e;
+        EXPECT_EQ(FieldTraits<Event>::from_value(e, c.bindings), c.error);
+        EXPECT_EQ(e.bindings.size(), std::string(c.error).empty() ? 1u : 0u) << c.error;
+    }
 }
 
 TEST_F(Messages, FieldsReadAndWriteByName) {

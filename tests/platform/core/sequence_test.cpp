@@ -160,3 +160,41 @@ TEST_F(Sequences, DelayedCallToAMissingMethodWarnsAndGoesOn) {
 
 }  // namespace
 }  // namespace afus
+
+namespace afus {
+namespace {
+
+using test::Recorder;
+
+Sequence stops_another_worlds(Recorder& other_owner, SequenceHandle other, std::vector<std::string>& seen) {
+    other_owner.stop_sequence(other);  // the same id number as this one, in another world
+    co_await next_frame();
+    seen.push_back("still running");
+}
+
+Sequence counts_frames(std::vector<std::string>& seen) {
+    for (;;) {
+        co_await next_frame();
+        seen.push_back("other world frame");
+    }
+}
+
+// Which sequence is running belongs to its world's scheduler: stopping a
+// sequence of another world from inside one never stops the wrong one.
+TEST(SchedulerState, IsPerWorld) {
+    World a, b;
+    Recorder& in_a = a.create_object("a").add_component<Recorder>();
+    Recorder& in_b = b.create_object("b").add_component<Recorder>();
+    std::vector<std::string> seen;
+    SequenceHandle other = in_b.start_sequence(counts_frames(seen));
+    SequenceHandle mine = in_a.start_sequence(stops_another_worlds(in_b, other, seen));
+    ASSERT_EQ(mine.id, other.id);
+    EXPECT_FALSE(b.scheduler().is_running(other));
+    EXPECT_TRUE(a.scheduler().is_running(mine));
+    a.step_frame(0.016f);
+    b.step_frame(0.016f);
+    EXPECT_EQ(seen, std::vector<std::string>{"still running"});
+}
+
+}  // namespace
+}  // namespace afus

@@ -10,7 +10,8 @@ void Recorder::describe(Describe<Recorder>& d) {
         .field("speed", &Recorder::speed)
         .field("target", &Recorder::target)
         .method("Hit", &Recorder::Hit)
-        .method("SetSpeed", &Recorder::SetSpeed);
+        .method("SetSpeed", &Recorder::SetSpeed)
+        .method("Aim", &Recorder::Aim);
 }
 
 }  // namespace afus::test

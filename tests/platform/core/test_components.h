@@ -34,6 +34,8 @@ class Recorder : public Component {
     void on_destroy() override { journal().push_back(label + ":destroy"); }
     void Hit() { ++hits; }
     void SetSpeed(float s) { speed = s; }
+    Object* aimed = nullptr;
+    void Aim(Object* at) { aimed = at; }
 };
 
 // Defines no frame phase at all: must cost nothing in the lists.

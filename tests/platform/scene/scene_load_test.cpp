@@ -59,9 +59,13 @@ TEST_F(SceneLoad, FileValuesOverrideCodeDefaultsAndReferencesResolve) {
 TEST_F(SceneLoad, EventBindingsCallMethodsAndShowOrHideObjects) {
     ASSERT_EQ(scenes.load_now("One"), "");
     auto* p = world.find_by_scene_id("hero")->get_component<Probe>();
+    auto* door = world.find_by_scene_id("door")->get_component<Probe>();
     p->Fire();
-    EXPECT_EQ(world.find_by_scene_id("door")->get_component<Probe>()->pokes, 1);  // disabled still receives
+    EXPECT_EQ(door->pokes, 1);  // disabled still receives
     EXPECT_FALSE(world.find_by_scene_id("lamp")->active_self());
+    // "#lamp" is an object for a method that takes one, and text for one that takes text.
+    EXPECT_EQ(door->aimed, world.find_by_scene_id("lamp"));
+    EXPECT_EQ(door->label, "#lamp");
 }
 
 TEST_F(SceneLoad, TemplatesStayInactiveAndCopiesPointIntoThemselves) {

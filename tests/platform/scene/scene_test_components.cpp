@@ -23,7 +23,12 @@ void Probe::describe(Describe<Probe>& d) {
         .field("cameraSettings", &Probe::cameraSettings)
         .field("onHit", &Probe::onHit)
         .method("Poke", &Probe::Poke)
-        .method("Fire", &Probe::Fire);
+        .method("Fire", &Probe::Fire)
+        .method("SetFlag", &Probe::SetFlag)
+        .method("SetCount", &Probe::SetCount)
+        .method("SetSpeed", &Probe::SetSpeed)
+        .method("SetLabel", &Probe::SetLabel)
+        .method("Aim", &Probe::Aim);
 }
 
 }  // namespace afus::test

@@ -38,8 +38,16 @@ class Probe : public Component {
     int awakes = 0;
 
     void awake() override { ++awakes; }
+    Object* aimed = nullptr;
+
     void Poke() { ++pokes; }
     void Fire() { onHit.invoke(); }
+    // One method per argument kind, for binding checks.
+    void SetFlag(bool on) { flag = on; }
+    void SetCount(int n) { count = n; }
+    void SetSpeed(float s) { speed = s; }
+    void SetLabel(const std::string& text) { label = text; }
+    void Aim(Object* at) { aimed = at; }
 };
 
 class Marker : public Component {
