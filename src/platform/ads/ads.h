@@ -184,6 +184,7 @@ private:
 // ---------------------------------------------------------------- AdsSystem
 class AdsSystem : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::ads;
     explicit AdsSystem(World& world);
     ~AdsSystem() override;
     static AdsSystem& of(World& world) { return world.system<AdsSystem>(); }

@@ -14,6 +14,7 @@ class Animator;
 
 class AnimationSystem : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::animation;
     explicit AnimationSystem(World&) {}
 
     void animate(World& world, float dt) override;

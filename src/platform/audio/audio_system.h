@@ -24,6 +24,7 @@ class AudioSource;
 
 class AudioSystem final : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::audio;
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 

@@ -48,8 +48,14 @@ namespace afus {
 namespace system_order {
 inline constexpr int input = 100;
 inline constexpr int physics = 200;
+// Agents plan on the frame's first phase, after input, so a destination set
+// by last frame's code is walked this frame.
+inline constexpr int navigation = 250;
 inline constexpr int animation = 300;
 inline constexpr int interface = 400;
+// Ad callbacks arrive at the start of a frame, after the interface has
+// sampled the pointer, so an overlay's close button sees this frame's click.
+inline constexpr int ads = 450;
 inline constexpr int render = 500;
 inline constexpr int audio = 600;
 inline constexpr int unspecified = 800;

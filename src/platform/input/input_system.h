@@ -100,6 +100,7 @@ enum class InputDevice : std::uint8_t { None, Keyboard, Mouse, Touch, Gamepad };
 // ---------------------------------------------------------------- InputSystem
 class InputSystem : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::input;
     explicit InputSystem(World& world);
     ~InputSystem() override;
 

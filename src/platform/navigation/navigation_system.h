@@ -56,6 +56,7 @@ struct NavigationPath {
 // ---------------------------------------------------------------- NavigationSystem
 class NavigationSystem : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::navigation;
     explicit NavigationSystem(World& world);
     ~NavigationSystem() override;
     static NavigationSystem& of(World& world) { return world.system<NavigationSystem>(); }

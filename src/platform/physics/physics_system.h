@@ -68,6 +68,7 @@ struct Collision {
 // ---------------------------------------------------------------- PhysicsSystem
 class PhysicsSystem : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::physics;
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
     static PhysicsSystem& of(World& world) { return world.system<PhysicsSystem>(); }

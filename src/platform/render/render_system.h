@@ -56,6 +56,7 @@ using UiItemSource = std::function<void(World&, Vec2 screen_size, std::vector<Ui
 
 class RenderSystem : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::render;
     static constexpr std::string_view kMainViewTexture = "MainView";
 
     explicit RenderSystem(World& world);

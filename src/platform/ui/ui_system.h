@@ -42,6 +42,7 @@ struct UiFrameInput {
 
 class UiSystem : public WorldSystem {
 public:
+    static constexpr int frame_order = system_order::interface;
     explicit UiSystem(World& world) : world_(world) {}
 
     void process_input(const UiFrameInput& input);
