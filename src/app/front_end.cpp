@@ -10,11 +10,13 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/video_glue.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/content.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/video/video.h"
 #include "platform/window/window.h"
 
 namespace afus {
@@ -51,6 +53,17 @@ bool machine_has_sound_output() {
     return playback;
 }
 
+// Pictures are decoded only where they are shown: on from before the first
+// scene loads (a clip that plays on start decodes from its first frame) to
+// the end of the run, whichever way it ends. Headless runs leave it off.
+class VideoDecodingOn {
+public:
+    VideoDecodingOn() { set_video_decoding(true); }
+    ~VideoDecodingOn() { set_video_decoding(false); }
+    VideoDecodingOn(const VideoDecodingOn&) = delete;
+    VideoDecodingOn& operator=(const VideoDecodingOn&) = delete;
+};
+
 }  // namespace
 
 std::string load_start_scene(SceneManager& scenes, const std::string& scene) {
@@ -79,7 +92,9 @@ int run_window(const std::string& scene, std::optional<int> frames) {
     AudioSystem::install_shared_engine(&audio);
     int code = 0;
     {
+        VideoDecodingOn decoding;
         World world;
+        install_video_picture_source(world);
         auto& scenes = world.system<SceneManager>();
         std::string err = load_start_scene(scenes, scene);
         if (!err.empty()) {
@@ -94,6 +109,7 @@ int run_window(const std::string& scene, std::optional<int> frames) {
         if (window) {
             window->run(frames.value_or(-1));
         } else {
+            set_video_decoding(false);  // nothing shows pictures; later clips run on their clocks alone
             const int n = frames.value_or(600);
             std::cout << "afus: no window (" << why << "); running \"" << scenes.active_scene_name() << "\" headless for "
                       << n << " frames instead\n";
@@ -107,7 +123,10 @@ int run_window(const std::string& scene, std::optional<int> frames) {
 }
 
 int run_screenshot(const std::string& scene, const std::string& png_path, int frames) {
+    VideoDecodingOn decoding;
     World world;
+    // Each frame waits for the pictures due, so a given frame is the same image every run.
+    install_video_picture_source(world, PictureSync::Exact);
     auto& scenes = world.system<SceneManager>();
     std::string err = load_start_scene(scenes, scene);
     if (!err.empty()) {

@@ -115,6 +115,76 @@ void GpuRenderer::draw_sprites(const Mat4& view_proj, std::span<const SpriteVert
     glBindVertexArray(0);
 }
 
+// ---------------------------------------------------------------- pictures
+
+namespace {
+// A player hidden this long gives its texture back; one shown again only
+// uploads its current picture anew.
+constexpr std::uint64_t kPictureIdleFrames = 120;
+}  // namespace
+
+void GpuRenderer::draw_picture(const PictureDrawItem& item, RenderTexture& target, RenderSize shown,
+                               RenderStats& stats) {
+    if (!item.rgba || item.width <= 0 || item.height <= 0 || shown.width <= 0 || shown.height <= 0) return;
+    const GLuint program = picture_program();
+    if (!program) return;
+    GpuPicture& pic = pictures_[item.key];  // allocates only for a new player
+    pic.last_used_frame = frame_;
+    const bool resized = pic.width != item.width || pic.height != item.height;
+    if (!pic.id) glGenTextures(1, &pic.id);
+    if (resized || pic.serial != item.serial) {
+        bind_texture_unit(0, pic.id, sampler_clamp_linear_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        if (resized)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, item.width, item.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, item.rgba);
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, item.width, item.height, GL_RGBA, GL_UNSIGNED_BYTE, item.rgba);
+        pic.width = item.width;
+        pic.height = item.height;
+        pic.serial = item.serial;
+        ++stats.picture_uploads;
+        stats.picture_upload_bytes += static_cast<long long>(item.width) * item.height * 4;
+    }
+
+    GpuTarget& dst = target_for(target);
+    glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
+    glViewport(0, 0, dst.width, dst.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);  // the bars beside the fitted picture
+    // Fitted in the shape it is seen at (the main view is stretched to the
+    // output), then mapped to the target's pixels.
+    const float scale = std::min(static_cast<float>(shown.width) / static_cast<float>(item.width),
+                                 static_cast<float>(shown.height) / static_cast<float>(item.height));
+    const float fx = static_cast<float>(item.width) * scale / static_cast<float>(shown.width);
+    const float fy = static_cast<float>(item.height) * scale / static_cast<float>(shown.height);
+    const int w = std::clamp(static_cast<int>(std::lround(fx * static_cast<float>(dst.width))), 1, dst.width);
+    const int h = std::clamp(static_cast<int>(std::lround(fy * static_cast<float>(dst.height))), 1, dst.height);
+    glViewport((dst.width - w) / 2, (dst.height - h) / 2, w, h);
+    bind_texture_unit(0, pic.id, sampler_clamp_linear_);
+    glUseProgram(program);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++stats.pictures;
+    ++stats.draw_calls;
+    stats.triangles += 1;
+}
+
+void GpuRenderer::free_idle_pictures() {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (frame_ - it->second.last_used_frame > kPictureIdleFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- images and output
 
 void GpuRenderer::blit(RenderTexture& source, RenderTexture& destination) {

@@ -3,8 +3,8 @@
 //
 // Files: gl_resources.cpp (creation, programs, caches of meshes, textures
 // and targets), gl_scene_pass.cpp (the frame's meshes: shadow and camera
-// passes, instanced batches), gl_renderer.cpp (particles, lines, interface,
-// copies and output), gl_shaders.cpp (sources), gl_program_cache.cpp.
+// passes, instanced batches), gl_renderer.cpp (particles, lines, pictures,
+// interface, copies and output), gl_shaders.cpp (sources), gl_program_cache.cpp.
 //
 // Index: shader sources, GPU objects, lit programs and instances,
 //        FrameScene, GpuRenderer.
@@ -43,6 +43,7 @@ extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 extern const char* const kBlitVertex;
 extern const char* const kBlitFragment;
+extern const char* const kPictureVertex;
 }  // namespace gl
 
 // ---------------------------------------------------------------- GPU objects
@@ -58,6 +59,14 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     int width = 0, height = 0;
+};
+
+// A picture's texture, kept per PictureDrawItem::key while it is drawn.
+struct GpuPicture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    std::uint64_t serial = 0;  // of the pixels uploaded last
+    std::uint64_t last_used_frame = 0;
 };
 
 struct GpuTarget {
@@ -155,6 +164,9 @@ public:
     void draw_camera(Camera& camera, RenderTexture& target, const RenderEnvironment& env, double time,
                      RenderStats& stats);
     void blit(RenderTexture& source, RenderTexture& destination);
+    // Uploads the picture when its serial changed and draws it fitted inside
+    // `target` as it will be seen at `shown` size, the rest black.
+    void draw_picture(const PictureDrawItem& picture, RenderTexture& target, RenderSize shown, RenderStats& stats);
     void present(RenderTexture& main_view, RenderSize output);
     void draw_ui(std::span<const UiDrawItem> items, RenderSize output, RenderStats& stats);
     void end_frame();
@@ -197,12 +209,14 @@ private:
     LitProgram* lit_program(unsigned variant);
     GLuint depth_program();           // 0: cannot be built (logged once)
     SpriteProgram* sprite_program();  // null: cannot be built (logged once)
+    GLuint picture_program();         // 0: cannot be built (logged once)
 
     // ---- particles, lines, interface (gl_renderer.cpp)
     void draw_sprites(const Mat4& view_proj, std::span<const SpriteVertex> vertices,
                       std::span<const SpriteBatch> batches, RenderStats& stats);
     void build_particles(Camera& camera);
     void build_lines(Camera& camera);
+    void free_idle_pictures();
 
     std::string gl_version_;
     std::string gl_renderer_;
@@ -212,7 +226,8 @@ private:
     LitProgram lit_variants_[kLitVariantCount];
     GLuint depth_program_ = 0;
     SpriteProgram sprite_;
-    bool depth_failed_ = false, sprite_failed_ = false;
+    GLuint picture_program_ = 0;
+    bool depth_failed_ = false, sprite_failed_ = false, picture_failed_ = false;
     GLuint blit_program_ = 0;
     GLint blit_texture_ = -1;
 
@@ -227,6 +242,7 @@ private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::string, GpuTexture> textures_;
     std::unordered_map<std::uint64_t, GpuTarget> targets_;
+    std::unordered_map<std::uint64_t, GpuPicture> pictures_;
     GpuTexture white_;
 
     // Interface text: fonts, shaped runs and their atlas live with the GPU

@@ -138,7 +138,7 @@ bool GpuRenderer::init(const std::string& program_cache_folder, std::string& err
 
     // Only the output's copy is built here, proving the context compiles our
     // shaders at all. The rest are built when first drawn with (lit_program,
-    // depth_program, sprite_program): a scene uses a few of them, and
+    // depth_program, sprite_program, picture_program): a scene uses a few of them, and
     // compiling is most of the start-up on a software renderer.
     program_cache_ = std::make_unique<ProgramBinaryCache>(program_cache_folder, gl_renderer_ + " | " + gl_version_);
     blit_program_ = build_program(es_, gl::kBlitVertex, gl::kBlitFragment, "blit", error, program_cache_.get());
@@ -189,6 +189,7 @@ GpuRenderer::~GpuRenderer() {
         if (t.id != white_.id) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &white_.id);
     for (auto& [id, t] : targets_) free_target(t);
+    for (auto& [key, p] : pictures_) glDeleteTextures(1, &p.id);
     glDeleteTextures(1, &atlas_texture_);
     glDeleteTextures(1, &shadow_map_);
     glDeleteFramebuffers(1, &shadow_fbo_);
@@ -203,6 +204,7 @@ GpuRenderer::~GpuRenderer() {
         if (p.id) glDeleteProgram(p.id);
     if (depth_program_) glDeleteProgram(depth_program_);
     if (sprite_.id) glDeleteProgram(sprite_.id);
+    if (picture_program_) glDeleteProgram(picture_program_);
     glDeleteProgram(blit_program_);
 }
 
@@ -229,6 +231,17 @@ SpriteProgram* GpuRenderer::sprite_program() {
     glUseProgram(sprite_.id);
     glUniform1i(sprite_.texture, 0);
     return &sprite_;
+}
+
+GLuint GpuRenderer::picture_program() {
+    if (picture_program_ || picture_failed_) return picture_program_;
+    std::string error;
+    picture_program_ = build_program(es_, gl::kPictureVertex, gl::kBlitFragment, "picture", error, program_cache_.get());
+    picture_failed_ = !picture_program_;
+    AFUS_FAIL_SOFT(picture_program_, error + "; videos are not shown", 0u);
+    glUseProgram(picture_program_);
+    glUniform1i(glGetUniformLocation(picture_program_, "u_texture"), 0);
+    return picture_program_;
 }
 
 LitProgram* GpuRenderer::lit_program(unsigned variant) {

@@ -185,6 +185,7 @@ void GpuRenderer::end_frame() {
             ++it;
         }
     }
+    free_idle_pictures();
 }
 
 // ---------------------------------------------------------------- instances

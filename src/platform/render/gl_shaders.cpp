@@ -193,4 +193,14 @@ out vec4 o_color;
 void main() { o_color = vec4(texture(u_texture, v_uv).rgb, 1.0); }
 )";
 
+// The blit triangle with v flipped: pictures arrive with their top row first.
+const char* const kPictureVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = vec2(p.x, 1.0 - p.y);
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 }  // namespace afus::gl

@@ -118,6 +118,7 @@ void RenderSystem::render(World& world) {
     gather_cameras(world);
     for (Camera* camera : cameras_) draw_camera(world, *camera);
     if (gpu_) {
+        draw_pictures(world);
         gpu_->present(*main_view_, output_size_);
         draw_interface(world);
         gpu_->end_frame();
@@ -161,6 +162,16 @@ void RenderSystem::draw_camera(World& world, Camera& camera) {
     RenderTexture& drawn = effect_image(target->size(), target);
     if (gpu_) gpu_->draw_camera(camera, drawn, environment_, world.time().time, stats_);
     run_image_effects(drawn, *target);
+}
+
+void RenderSystem::draw_pictures(World& world) {
+    pictures_.clear();
+    if (picture_source_) picture_source_(world, pictures_);
+    for (const PictureDrawItem& p : pictures_) {
+        RenderTexture& target = p.target_texture.empty() ? *main_view_ : render_texture(p.target_texture);
+        const RenderSize shown = &target == main_view_ ? output_size_ : target.size();
+        gpu_->draw_picture(p, target, shown, stats_);
+    }
 }
 
 void RenderSystem::draw_interface(World& world) {

@@ -2,18 +2,20 @@
 //
 // Each frame (phase 8 of the frame loop) it draws every enabled camera into
 // its target, lower depth first, runs the cameras' final-image effects,
-// shows the main view scaled to the output (the window), and draws the
-// interface on top at the output's own resolution.
+// draws the pictures it is handed (videos) into the main view or their
+// render textures, shows the main view scaled to the output (the window),
+// and draws the interface on top at the output's own resolution.
 //
 // Two depths, as the rest of the engine: without a GPU (tests, scenarios,
 // headless runs) the phase still walks the cameras and calls their image
 // effects, so game state behaves the same; with one attached (the window
 // front end attaches it once its OpenGL context is current) it also draws.
 //
-// Index: RenderEnvironment, RenderStats, RenderSystem (output and quality,
-//        render textures, GPU, interface, pixels).
+// Index: RenderEnvironment, RenderStats, PictureDrawItem, RenderSystem
+//        (output and quality, render textures, GPU, pictures, interface, pixels).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,14 +47,30 @@ struct RenderEnvironment {
 struct RenderStats {
     int cameras = 0;
     int image_effects = 0;
-    int draw_calls = 0;  // every GPU draw: shadow map, scene (one per instanced batch), sprites, interface
+    int draw_calls = 0;  // every GPU draw: shadow map, scene (one per instanced batch), sprites, pictures, interface
     int triangles = 0;   // over the same draws, shadow map included
     int particles = 0;
     int ui_items = 0;
+    int pictures = 0;              // pictures drawn (each also one draw call)
+    int picture_uploads = 0;       // of those, the ones whose pixels went to the GPU this frame
+    long long picture_upload_bytes = 0;
 };
 
 // The interface to draw on top, in drawing order (screen pixels, origin bottom-left).
 using UiItemSource = std::function<void(World&, Vec2 screen_size, std::vector<UiDrawItem>& out)>;
+
+// A picture to draw this frame (a video's frame), RGBA rows from the top.
+// The renderer keeps one texture per key and uploads the pixels only when
+// the serial differs from the one it uploaded last.
+struct PictureDrawItem {
+    std::uint64_t key = 0;     // stable per producer (a player's handle)
+    std::uint64_t serial = 0;  // changes whenever the pixels do
+    int width = 0, height = 0;
+    const std::uint8_t* rgba = nullptr;  // width * height * 4 bytes, valid during render()
+    std::string_view target_texture;     // a render texture's name; empty: the main view
+};
+// Fills `out` (cleared by the caller, its capacity kept) with this frame's pictures.
+using PictureSource = std::function<void(World&, std::vector<PictureDrawItem>& out)>;
 
 class RenderSystem : public WorldSystem {
 public:
@@ -105,6 +123,14 @@ public:
     // A render texture's image, RGBA, rows from the top.
     bool read_render_texture_pixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba);
 
+    // ---------------------------------------------------------------- pictures
+    // Where pictures come from (the app hands over the video players'), so
+    // that this module knows nothing of video. Each is drawn after the
+    // cameras and before the interface, fitted inside its target with its
+    // aspect ratio kept and the rest black; the main view is fitted by the
+    // output's shape, since that is how it is shown.
+    void set_picture_source(PictureSource source) { picture_source_ = std::move(source); }
+
     // ---------------------------------------------------------------- interface
     // Where the interface comes from (the interface module's list when it is
     // linked in, else nothing).
@@ -119,6 +145,7 @@ private:
     // ---- the frame's steps
     void gather_cameras(World& world);  // enabled cameras, lower depth first
     void draw_camera(World& world, Camera& camera);
+    void draw_pictures(World& world);
     void draw_interface(World& world);
     void run_image_effects(RenderTexture& drawn, RenderTexture& target);
     RenderTexture& effect_image(RenderSize size, const RenderTexture* not_this);
@@ -131,6 +158,8 @@ private:
     RenderTexture* main_view_ = nullptr;
     std::string program_cache_folder_;
     std::unique_ptr<GpuRenderer> gpu_;
+    PictureSource picture_source_;
+    std::vector<PictureDrawItem> pictures_;
     UiItemSource ui_source_;
     std::vector<UiDrawItem> ui_items_;
     std::vector<UiDrawItem> overlay_;
