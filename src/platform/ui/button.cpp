@@ -7,13 +7,22 @@ AFUS_DEFINE_COMPONENT(Button)
 void Button::describe(Describe<Button>& d) {
     AFUS_FIELD(d, onClick);
     AFUS_FIELD(d, onPointerDown);
+    AFUS_FIELD(d, onPointerUp);
     d.method("Press", &Button::press);
 }
 
 void Button::on_pointer_down(const PointerEventData& event) {
     Selectable::on_pointer_down(event);
     if (event.button != PointerButton::Left || !is_active_and_enabled() || !is_interactable()) return;
+    down_fired_ = true;
     onPointerDown.invoke();
+}
+
+void Button::on_pointer_up(const PointerEventData& event) {
+    Selectable::on_pointer_up(event);
+    if (event.button != PointerButton::Left || !down_fired_) return;
+    down_fired_ = false;
+    onPointerUp.invoke();
 }
 
 void Button::on_pointer_click(const PointerEventData& event) {

@@ -27,12 +27,14 @@ struct ButtonScene : UiScene {
         c.fadeDuration = 0;
         button->onClick.add_listener([this](const Value&) { ++clicks; });
         button->onPointerDown.add_listener([this](const Value&) { ++downs; });
+        button->onPointerUp.add_listener([this](const Value&) { ++ups; });
         frame();
     }
     Button* button = nullptr;
     Image* image = nullptr;
     int clicks = 0;
     int downs = 0;
+    int ups = 0;
 };
 
 struct TintCase {
@@ -134,16 +136,28 @@ TEST(ButtonClick, PointerDownFiresOnThePressAndClickOnTheReleaseOnlyWhenInteract
         s.mouse_down(test::kCenter);
         EXPECT_EQ(s.downs, c.clicks) << "on the press frame";
         EXPECT_EQ(s.clicks, 0) << "no click before the release";
+        EXPECT_EQ(s.ups, 0) << "no release before the release";
         s.mouse_up(test::kCenter);
         EXPECT_EQ(s.clicks, c.clicks);
         EXPECT_EQ(s.downs, c.clicks);
+        EXPECT_EQ(s.ups, c.clicks) << "the release answers only a press that was answered";
     }
-    // A finger that slides off before lifting has pressed but not clicked.
+    // A finger that slides off before lifting has pressed but not clicked,
+    // and a held action still hears its end.
     ButtonScene s;
     s.mouse_down(test::kCenter);
     s.mouse_up(test::kCenter + Vec2{300, 0});
     EXPECT_EQ(s.downs, 1);
     EXPECT_EQ(s.clicks, 0);
+    EXPECT_EQ(s.ups, 1);
+    // A press that began while the button could not be pressed ends silently,
+    // even if the button became pressable meanwhile.
+    ButtonScene late;
+    late.button->interactable = false;
+    late.mouse_down(test::kCenter);
+    late.button->interactable = true;
+    late.mouse_up(test::kCenter);
+    EXPECT_EQ(late.ups, 0);
 }
 
 TEST(ButtonClick, SceneBindingsShowAndHideObjects) {
