@@ -1,0 +1,1 @@
+#include "probes_fixture.h"
