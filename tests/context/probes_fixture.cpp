@@ -38,7 +38,8 @@ constexpr std::string_view kHeroController = R"({
   "layers": [ { "defaultState": "Blend Tree", "states": [
     { "name": "Blend Tree", "length": 1, "loop": true }, { "name": "Edelsoti", "length": 1, "loop": true },
     { "name": "sotiRun", "length": 1, "loop": true }, { "name": "sotiIri", "length": 1, "loop": true },
-    { "name": "dhagar", "length": 1, "loop": true }, { "name": "GhagarrrKan", "length": 1, "loop": true } ] } ] })";
+    { "name": "dhagar", "length": 1, "loop": true }, { "name": "dhagar 0", "length": 1, "loop": true },
+    { "name": "GhagarrrKan", "length": 1, "loop": true } ] } ] })";
 
 constexpr std::string_view kObjectController = R"({
   "layers": [ { "defaultState": "0", "states": [ { "name": "0", "length": 1, "loop": true },
