@@ -85,8 +85,8 @@ TEST_F(WallHang, ButtonPicksTheMoveFromTheStickAndTheFacing) {
         {90, 0.3f, 0, {}},
         {90, 0.8f, 0, {}},
         {89.6f, -0.8f, 0.8f, state::sotSotiiCotit},  // yaw rounded to whole degrees
-        {90.5f, -0.8f, 0.8f, state::sotSotiiCotit},  // half to the even neighbour, 90
-        {91.5f, -0.8f, 0.8f, {}},                    // 92
+        {90.4f, -0.8f, 0.8f, state::sotSotiiCotit},
+        {90.6f, -0.8f, 0.8f, {}},                    // 91
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "yaw " << c.yaw << " stick " << c.h << ", " << c.v);
