@@ -3,6 +3,7 @@
 #include "app/samples.h"
 #include "app/scenario.h"
 #include "camera/register.h"
+#include "context/register.h"
 #include "controls/register.h"
 #include "menus/register.h"
 #include "player/register.h"
@@ -36,6 +37,7 @@ void register_all_components() {
     register_controls_components();
     register_player_components();
     register_camera_components();
+    register_context_components();
     register_menus_components();
 }
 

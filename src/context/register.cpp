@@ -17,10 +17,7 @@
 #include "context/tast_aziz.h"
 #include "context/touche_soll.h"
 
-#if __has_include("context/zones/register_zones.h")
 #include "context/zones/register_zones.h"
-#define AFUS_HAS_CONTEXT_ZONES 1
-#endif
 
 namespace afus {
 
@@ -45,9 +42,7 @@ void register_context_components() {
     register_component<BoolAttackPP>();
     register_component<BoolAttack>();
     register_component<RayCastMort>();
-#ifdef AFUS_HAS_CONTEXT_ZONES
     register_context_zone_components();
-#endif
 }
 
 }  // namespace afus
