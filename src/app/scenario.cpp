@@ -54,11 +54,10 @@ public:
             FileText file = read_data_file(options_.file);
             if (!file.text) return bad(options_.file + ": " + file.error);
             const std::optional<std::string>& text = file.text;
-            try {
-                scenario = Json::parse(*text, nullptr, true, true);
-            } catch (const Json::parse_error& e) {
-                return bad(options_.file + ": invalid JSON at " + line_column(*text, e.byte > 0 ? e.byte - 1 : 0));
-            }
+            // The steps' values are converted recursively: the depth is bounded
+            // before parsing, like a scene file's.
+            std::string invalid = parse_json_text(*text, scenario);
+            if (!invalid.empty()) return bad(options_.file + ": " + invalid);
             setup(scenario);
         } catch (const BadScenario& b) {
             return bad(b.message);
