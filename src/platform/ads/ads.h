@@ -231,8 +231,9 @@ const AdUnits& ad_units();
 std::string read_ad_units(const std::string& path, AdUnits& out);
 
 // ---------------------------------------------------------------- entry points
-// `afus --ads MODE`: the mode of every local network made from now on, and
-// of this world's if it has one. False for an unknown name.
+// `afus --ads MODE`: the mode of every local network made from now on (the
+// program sets it before any world exists; a running world takes
+// set_ads_mode). False for an unknown name.
 bool set_default_ads_mode(std::string_view mode_name);
 // The scenario field "ads": this world's local network answers in `mode_name`.
 // "" or why not (an unknown mode).

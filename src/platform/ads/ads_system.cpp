@@ -312,8 +312,6 @@ bool set_default_ads_mode(std::string_view mode_name) {
     std::optional<AdsMode> mode = ads_mode_from_name(mode_name);
     if (!mode) return false;
     LocalAdNetwork::set_default_mode(*mode);
-    if (World* w = World::current(); w && w->find_system<AdsSystem>())
-        if (LocalAdNetwork* local = local_network(*w)) local->set_mode(*mode);
     return true;
 }
 

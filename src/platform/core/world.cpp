@@ -8,21 +8,17 @@
 
 namespace afus {
 
-World* World::current_ = nullptr;
 
 std::size_t World::next_system_slot() {
     static std::size_t next = 0;
     return next++;
 }
 
-World::World() {
-    if (!current_) current_ = this;
-}
+World::World() = default;
 
 World::~World() {
     clear();
     systems_.clear();
-    if (current_ == this) current_ = nullptr;
 }
 
 void World::add_system(std::unique_ptr<WorldSystem> s, int order, const char* name) {
@@ -494,7 +490,6 @@ void World::physics_steps() {
 }
 
 void World::step_frame(float real_dt) {
-    current_ = this;
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->begin_frame(*this);
 
     float dt = std::clamp(real_dt, 0.0f, time_.max_delta_time);

@@ -183,10 +183,6 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     const Scheduler& scheduler() const { return scheduler_; }
 
-    // The world running the current frame (one per process in the game).
-    // Kept only for the one remaining caller; new code takes its world from
-    // its component or system.
-    static World* current() { return current_; }
 
 private:
     friend class Object;
@@ -257,7 +253,6 @@ private:
     std::mt19937 random_{12345u};
     bool quit_requested_ = false;
     float physics_accumulator_ = 0;
-    static World* current_;
 };
 
 template <class T>
