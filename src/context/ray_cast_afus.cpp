@@ -45,8 +45,10 @@ void RayCastAfus::on_disable() {
 }
 
 // A second press restarts the window, so a quick double press is not cut
-// short by the first one's end.
+// short by the first one's end. A switched-off probe ignores presses: its
+// window could not run, and the press would stay armed for good.
 void RayCastAfus::button() {
+    if (!is_active_and_enabled()) return;
     stop_sequence(disarm_);
     ac = true;
     stepped_since_press_ = false;

@@ -40,7 +40,7 @@ class RayCastAfus : public Component {
     void on_disable() override;
 
     // ---- entry points
-    void button();
+    void button();  // ignored while the probe is switched off
 
 private:
     Sequence disarm_after_press();

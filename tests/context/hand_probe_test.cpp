@@ -114,7 +114,7 @@ TEST_F(HandProbe, SecondPressRestartsTheWindow) {
     EXPECT_EQ(journal(lever).count("Afus"), 2);
 }
 
-TEST_F(HandProbe, SwitchingTheProbeOffDropsAPendingPress) {
+TEST_F(HandProbe, SwitchedOffProbeNeitherKeepsNorTakesPresses) {
     Object& lever = target("Lever");
     afus.button();
     afus.set_enabled(false);
@@ -122,6 +122,19 @@ TEST_F(HandProbe, SwitchingTheProbeOffDropsAPendingPress) {
     afus.set_enabled(true);
     settle();
     EXPECT_EQ(journal(lever).count("Afus"), 0);
+
+    // Pressed while off: ignored, not kept for later.
+    for (bool by_object : {false, true}) {
+        SCOPED_TRACE(by_object ? "object hidden" : "component off");
+        if (by_object) probe.set_active(false);
+        else afus.set_enabled(false);
+        afus.button();
+        probe.set_active(true);
+        afus.set_enabled(true);
+        settle();
+        EXPECT_FALSE(afus.ac);
+        EXPECT_EQ(journal(lever).count("Afus"), 0);
+    }
 }
 
 TEST_F(HandProbe, UnsetRayNeverReaches) {
