@@ -34,8 +34,11 @@ void MachinSoti::sotiMachin() {
     if (Object* platform = pp.get()) zones::set_world_y(*platform, sotiAWT);
 }
 
+// No clip is a missing reference like any other: silence, not an error line.
 void MachinSoti::rossor() {
-    if (AudioSource* source = _audioSource.get()) source->play_one_shot(rosor, sonRosorVolume);
+    AudioSource* source = _audioSource.get();
+    if (!source || rosor.empty()) return;
+    source->play_one_shot(rosor, sonRosorVolume);
 }
 
 }  // namespace afus
