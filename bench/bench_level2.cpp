@@ -145,7 +145,7 @@ void BM_ProbeCast(benchmark::State& state) {
 BENCHMARK(BM_ProbeCast)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 // One step of every probe on the player (hand, push, pull block, reach, link,
-// surface, jump catch), each in its own phase, at the door.
+// jump catch, surface), each in its own phase, at the door.
 void BM_ProbeStepsAtDoor(benchmark::State& state) {
     World world;
     std::string error = load_level(world);
@@ -159,7 +159,7 @@ void BM_ProbeStepsAtDoor(benchmark::State& state) {
         int phase;  // 0 physics step, 1 frame, 2 after animation
     };
     std::vector<Phase> probes;
-    for (std::string_view id : {"handProbe", "boxProbe"}) {
+    for (std::string_view id : {"handProbe", "boxProbe", "surfaceProbe"}) {
         Object* o = object_of(world, id, state);
         if (!o) return;
         for (const std::unique_ptr<Component>& owned : o->components()) {
