@@ -1,7 +1,9 @@
 #include "progress/new_gameee.h"
 
 #include "platform/core/world.h"
+#include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
+#include "progress/keys/progress_keys.h"
 
 namespace afus {
 
@@ -16,10 +18,20 @@ void NewGAMEEE::NewGamee() { start_sequence(load_after(2.0f)); }
 
 void NewGAMEEE::QuitGame() { start_sequence(quit_after(1.0f)); }
 
+std::string NewGAMEEE::scene_to_load() {
+    namespace k = progress_keys;
+    const PrefsStore& store = prefs();
+    if (store.has_key(k::player_x) && store.has_key(k::player_y) && store.has_key(k::player_z)) {
+        std::string saved(store.get_string_view(k::player_scene));
+        if (!saved.empty() && world().system<SceneManager>().build_index_of(saved) >= 0) return saved;
+    }
+    return loadLevel;
+}
+
 Sequence NewGAMEEE::load_after(float seconds) {
     co_await wait_seconds(seconds);
     // The scene manager says so when the name is not in the build list.
-    world().system<SceneManager>().request_load(loadLevel);
+    world().system<SceneManager>().request_load(scene_to_load());
 }
 
 Sequence NewGAMEEE::quit_after(float seconds) {

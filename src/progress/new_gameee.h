@@ -1,6 +1,8 @@
-// NewGAMEEE: the main menu's two buttons. A new game loads `loadLevel` and
-// changes no stored key, so it resumes at the last save point with used save
-// points, saved coins and barrels gone and the stored lives kept.
+// NewGAMEEE: the main menu's two buttons. A new game changes no stored key,
+// so it resumes at the last save point with used save points, saved coins and
+// barrels gone and the stored lives kept. It loads the level whose save point
+// wrote the saved position (the saved position is only applied there), or
+// `loadLevel` when no position is saved or its level is not in the build list.
 //
 // NewGAMEEE, in order:
 //   settings     loadLevel
@@ -25,6 +27,10 @@ class NewGAMEEE : public Component {
     // ---- entry points (scene-bound)
     void NewGamee();
     void QuitGame();
+
+    // ---- queries
+    // The scene a new game loads now (see above).
+    std::string scene_to_load();
 
 private:
     Sequence load_after(float seconds);

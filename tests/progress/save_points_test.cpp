@@ -173,6 +173,34 @@ TEST(NewGAMEEE, ANewGameLoadsAfterTwoScaledSecondsAndChangesNoKey) {
     EXPECT_FALSE(level.active("save1"));
 }
 
+TEST(NewGAMEEE, ANewGameGoesToTheLevelWhoseSavePointWroteThePosition) {
+    struct Case {
+        const char* saved_scene;  // nullptr: no scene key
+        bool position;            // the three position keys exist
+        const char* loads;
+        bool resumes;  // the player stands at the saved position
+    };
+    const Case cases[] = {
+        {"Other", true, "Other", true},
+        {"Other", false, "Progress", false},   // no position to resume at
+        {"Level9", true, "Progress", false},   // not in the build list; not this level's position
+        {nullptr, true, "Progress", true},     // saved before the scene was kept: applies anywhere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved_scene ? c.saved_scene : "(no scene key)");
+        ProgressLevel level("Menu");
+        if (c.saved_scene) prefs().set_string(k::player_scene, c.saved_scene);
+        if (c.position)
+            for (std::string_view key : {k::player_x, k::player_y, k::player_z}) prefs().set_float(key, 3);
+        EXPECT_EQ(level.component<NewGAMEEE>("menu").scene_to_load(), c.loads);
+        level.component<NewGAMEEE>("menu").NewGamee();
+        level.run_seconds(2.1f);
+        EXPECT_EQ(level.scenes.active_scene_name(), c.loads);
+        level.frames(1);
+        expect_near(player_at(level), c.resumes ? Vec3{3, 3, 3} : Vec3{1, 1, 0});
+    }
+}
+
 TEST(NewGAMEEE, QuitWaitsOneScaledSecond) {
     ProgressLevel level("Menu");
     level.component<NewGAMEEE>("menu").QuitGame();
