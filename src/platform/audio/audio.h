@@ -15,7 +15,7 @@
 // file includes exactly the headers it uses, never this one.
 //
 // Names: C++ members are snake_case, except AudioSource's settings, which
-// keep the scene files' spelling (`playOnStart`, `spatialBlend`) because
+// keep the scene files' spelling (`play_on_start`, `spatial_blend`) because
 // code outside the module writes them by that name.
 #pragma once
 

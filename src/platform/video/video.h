@@ -15,7 +15,7 @@ namespace afus {
 // Makes "VideoPlayer" known to scene files. Idempotent.
 void register_video_components();
 
-// Process-wide; takes effect at the next Play of a clip that is not yet open.
+// Process-wide; takes effect at the next play of a clip that is not yet open.
 // Off by default.
 void set_video_decoding(bool on);
 bool video_decoding();
