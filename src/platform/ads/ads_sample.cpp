@@ -8,11 +8,11 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(AdsSampleConsole)
 
 void AdsSampleConsole::describe(Describe<AdsSampleConsole>& d) {
-    d.field("console", &AdsSampleConsole::console);
-    d.field("lines", &AdsSampleConsole::lines);
-    d.field("bannerOnStart", &AdsSampleConsole::banner_on_start);
-    d.field("rewardsEarned", &AdsSampleConsole::rewards_earned);
-    d.method("LoadBanner", &AdsSampleConsole::load_banner)
+    d.field("console", &AdsSampleConsole::console)
+        .field("lines", &AdsSampleConsole::lines)
+        .field("bannerOnStart", &AdsSampleConsole::banner_on_start)
+        .field("rewardsEarned", &AdsSampleConsole::rewards_earned)
+        .method("LoadBanner", &AdsSampleConsole::load_banner)
         .method("ShowBanner", &AdsSampleConsole::show_banner)
         .method("HideBanner", &AdsSampleConsole::hide_banner)
         .method("DestroyBanner", &AdsSampleConsole::destroy_banner)

@@ -31,16 +31,16 @@ class AudioSource : public Component {
     static void describe(Describe<AudioSource>& d);
 
     // ---- settings
-    AssetRef clip;             // "sounds/x.wav" or "generated:NAME"; empty: silent
-    float volume = 1.0f;       // 0..1; one-shots are scaled by it too
-    float pitch = 1.0f;        // playback rate (negative plays backwards)
+    AssetRef clip;               // "sounds/x.wav" or "generated:NAME"; empty: silent
+    float volume = 1.0f;         // 0..1; one-shots are scaled by it too
+    float pitch = 1.0f;          // playback rate (negative plays backwards)
     bool loop = false;
     bool play_on_start = true;   // play whenever the component becomes enabled and active
-    bool mute = false;         // silent, but time passes
-    float spatial_blend = 0.0f; // 0: heard the same everywhere; 1: fades with distance
-    float stereo_pan = 0.0f;    // -1 left .. 1 right
-    float min_distance = 1.0f;  // metres: full volume inside
-    float max_distance = 50.0f; // metres: silent beyond (linear roll-off between)
+    bool mute = false;           // silent, but time passes
+    float spatial_blend = 0.0f;  // 0: heard the same everywhere; 1: fades with distance
+    float stereo_pan = 0.0f;     // -1 left .. 1 right
+    float min_distance = 1.0f;   // metres: full volume inside
+    float max_distance = 50.0f;  // metres: silent beyond (linear roll-off between)
 
     // ---- phases
     void on_enable() override;

@@ -38,7 +38,7 @@ class TouchJoystick : public Component,
     std::string horizontal_axis_name = "Horizontal";
     std::string vertical_axis_name = "Vertical";
     float radius = 100.0f;   // canvas units: an offset this long reads 1
-    float dead_zone = 0.0f;   // 0..1 of the radius
+    float dead_zone = 0.0f;  // 0..1 of the radius
     AxisOptions axis_options = AxisOptions::Both;
     bool floating = false;   // the centre is where the press began, not the rectangle's centre
     Ref<UiRect> knob;        // follows the finger, clipped to the radius (optional)

@@ -13,20 +13,20 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(NavigationAgent)
 
 void NavigationAgent::describe(Describe<NavigationAgent>& d) {
-    d.field("speed", &NavigationAgent::speed);
-    d.field("angularSpeed", &NavigationAgent::angular_speed);
-    d.field("acceleration", &NavigationAgent::acceleration);
-    d.field("stoppingDistance", &NavigationAgent::stopping_distance);
-    d.field("radius", &NavigationAgent::radius);
-    d.field("height", &NavigationAgent::height);
-    d.field("baseOffset", &NavigationAgent::base_offset);
-    d.field("isStopped", &NavigationAgent::is_stopped);
-    d.property("destination", &NavigationAgent::destination, &NavigationAgent::set_destination_field);
-    d.field("remainingDistance", &NavigationAgent::remaining_distance);
-    d.field("hasPath", &NavigationAgent::has_path);
-    d.field("pathPending", &NavigationAgent::path_pending);
-    d.field("velocity", &NavigationAgent::velocity);
-    d.method("ResetPath", &NavigationAgent::reset_path);
+    d.field("speed", &NavigationAgent::speed)
+        .field("angularSpeed", &NavigationAgent::angular_speed)
+        .field("acceleration", &NavigationAgent::acceleration)
+        .field("stoppingDistance", &NavigationAgent::stopping_distance)
+        .field("radius", &NavigationAgent::radius)
+        .field("height", &NavigationAgent::height)
+        .field("baseOffset", &NavigationAgent::base_offset)
+        .field("isStopped", &NavigationAgent::is_stopped)
+        .property("destination", &NavigationAgent::destination, &NavigationAgent::set_destination_field)
+        .field("remainingDistance", &NavigationAgent::remaining_distance)
+        .field("hasPath", &NavigationAgent::has_path)
+        .field("pathPending", &NavigationAgent::path_pending)
+        .field("velocity", &NavigationAgent::velocity)
+        .method("ResetPath", &NavigationAgent::reset_path);
 }
 
 namespace {

@@ -32,12 +32,12 @@ class NavigationAgent : public Component {
     static void describe(Describe<NavigationAgent>& d);
 
     // ---- settings
-    float speed = 3.5f;             // top speed, metres per scaled second
+    float speed = 3.5f;              // top speed, metres per scaled second
     float angular_speed = 120.0f;    // turning, degrees per scaled second (about the vertical axis)
-    float acceleration = 8.0f;      // metres per second squared, speeding up and braking at the end
+    float acceleration = 8.0f;       // metres per second squared, speeding up and braking at the end
     float stopping_distance = 0.0f;  // metres short of the destination where it stops
-    float radius = 0.5f;            // metres; the mesh itself is eroded by NavigationSettings::agent_radius
-    float height = 2.0f;            // metres; how far above or below the mesh the agent may stand
+    float radius = 0.5f;             // metres; the mesh itself is eroded by NavigationSettings::agent_radius
+    float height = 2.0f;             // metres; how far above or below the mesh the agent may stand
     float base_offset = 0.0f;        // metres from the mesh surface up to the object's origin
     bool is_stopped = false;         // true holds the agent where it is, keeping its path
 
@@ -48,7 +48,7 @@ class NavigationAgent : public Component {
     float remaining_distance = 0.0f;  // along the path from the agent to its end; 0 without a path
     bool has_path = false;
     bool path_pending = false;
-    Vec3 velocity{};                 // metres per second over the last frame
+    Vec3 velocity{};                  // metres per second over the last frame
 
     // ---- phases
     void update() override;

@@ -5,10 +5,10 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(Button)
 
 void Button::describe(Describe<Button>& d) {
-    d.field("onClick", &Button::on_click);
-    d.field("onPointerDown", &Button::on_pointer_down_event);
-    d.field("onPointerUp", &Button::on_pointer_up_event);
-    d.method("Press", &Button::press);
+    d.field("onClick", &Button::on_click)
+        .field("onPointerDown", &Button::on_pointer_down_event)
+        .field("onPointerUp", &Button::on_pointer_up_event)
+        .method("Press", &Button::press);
 }
 
 void Button::on_pointer_down(const PointerEventData& event) {

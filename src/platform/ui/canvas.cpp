@@ -34,7 +34,8 @@ bool Canvas::is_root() const {
 AFUS_DEFINE_COMPONENT(CanvasScaler)
 
 void CanvasScaler::describe(Describe<CanvasScaler>& d) {
-    d.enumeration("uiScaleMode", &CanvasScaler::ui_scale_mode, {"ConstantPixelSize", "ScaleWithScreenSize", "ScaleWithShortSide"})
+    d.enumeration("uiScaleMode", &CanvasScaler::ui_scale_mode,
+                  {"ConstantPixelSize", "ScaleWithScreenSize", "ScaleWithShortSide"})
         .field("scaleFactor", &CanvasScaler::scale_factor)
         .field("referenceResolution", &CanvasScaler::reference_resolution)
         .field("matchWidthOrHeight", &CanvasScaler::match_width_or_height);

@@ -19,7 +19,7 @@ class Canvas : public Component {
     static void describe(Describe<Canvas>& d);
 
     // ---- settings
-    int sort_order = 0;    // higher draws later (on top) and is hit first
+    int sort_order = 0;   // higher draws later (on top) and is hit first
     bool raycast = true;  // the event system looks at this canvas's elements
 
     // ---- phases
@@ -49,9 +49,9 @@ class CanvasScaler : public Component {
 
     // ---- settings
     ScaleMode ui_scale_mode = ScaleMode::ConstantPixelSize;
-    float scale_factor = 1.0f;                  // ConstantPixelSize: pixels per unit
+    float scale_factor = 1.0f;                     // ConstantPixelSize: pixels per unit
     Vec2 reference_resolution = {800.0f, 600.0f};  // ScaleWithScreenSize, ScaleWithShortSide: pixels
-    float match_width_or_height = 0.0f;           // 0 width .. 1 height
+    float match_width_or_height = 0.0f;            // 0 width .. 1 height
 
     // ---- queries
     float scale_for(Vec2 screen_size) const;
@@ -68,7 +68,7 @@ class CanvasGroup : public Component {
     // ---- settings
     float alpha = 1.0f;           // 0..1; 0 hides but still blocks the pointer
     bool interactable = true;     // false: widgets below show disabled and ignore clicks
-    bool blocks_raycasts = true;   // false: the pointer passes through this subtree
+    bool blocks_raycasts = true;  // false: the pointer passes through this subtree
     bool ignore_parent_groups = false;
 };
 

@@ -43,9 +43,9 @@ class EventSystem : public Component {
     static void describe(Describe<EventSystem>& d);
 
     // ---- settings
-    ObjectRef first_selected;          // selected on start
-    int pixel_drag_threshold = 10;      // pixels a press moves before it becomes a drag
-    bool send_navigation_events = true; // stick, arrows and submit move and press the selection
+    ObjectRef first_selected;            // selected on start
+    int pixel_drag_threshold = 10;       // pixels a press moves before it becomes a drag
+    bool send_navigation_events = true;  // stick, arrows and submit move and press the selection
 
     // ---- phases
     void awake() override;

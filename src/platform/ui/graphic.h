@@ -85,7 +85,7 @@ class Text : public UiGraphic {
     // ---- settings
     std::string text;
     std::string font = "Arial.ttf";  // a built-in name or "asset:fonts/NAME.ttf"
-    float font_size = 14;             // canvas units
+    float font_size = 14;            // canvas units
     Alignment alignment = Alignment::UpperLeft;
     bool wrap = true;                // wrap at the rectangle's width
 

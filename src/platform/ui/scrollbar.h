@@ -19,10 +19,10 @@ class Scrollbar : public Selectable,
 
     // ---- settings
     float size = 0.2f;        // 0..1 of the track the handle covers
-    int number_of_steps = 0;    // 0 or 1: continuous; n: n evenly spaced values
+    int number_of_steps = 0;  // 0 or 1: continuous; n: n evenly spaced values
     Direction direction = Direction::BottomToTop;
-    Ref<UiRect> handle_rect;   // its parent is the track
-    Event on_value_changed;     // argument: the new value (float)
+    Ref<UiRect> handle_rect;  // its parent is the track
+    Event on_value_changed;   // argument: the new value (float)
 
     // ---- phases
     void on_enable() override;

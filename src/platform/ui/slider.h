@@ -29,7 +29,7 @@ class Slider : public Selectable,
     Direction direction = Direction::LeftToRight;
     Ref<UiRect> fill_rect;    // stretched from the start edge to the value
     Ref<UiRect> handle_rect;  // placed at the value; its parent is the track
-    Event on_value_changed;    // argument: the new value (float)
+    Event on_value_changed;   // argument: the new value (float)
 
     // ---- phases
     void on_enable() override;

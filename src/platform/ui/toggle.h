@@ -15,7 +15,7 @@ class Toggle : public Selectable, public PointerClickHandler, public SubmitHandl
     // Written by scene files and by code without notifying; use set_is_on to notify.
     bool is_on = true;
     Ref<UiGraphic> graphic;  // the check mark
-    Event on_value_changed;    // argument: the new value (bool)
+    Event on_value_changed;  // argument: the new value (bool)
 
     // ---- phases
     void update() override;  // shows the check mark as is_on says

@@ -55,12 +55,12 @@ class VideoPlayer : public Component {
 
     // ---- settings
     AssetRef clip;                // "video/intro.webm" under content/; read at play
-    bool play_on_start = true;      // play whenever the component becomes enabled and active
+    bool play_on_start = true;    // play whenever the component becomes enabled and active
     bool loop = false;            // at the end, go on from the start
-    float playback_speed = 1.0f;   // clip seconds per real second, 0..16 (0 holds still)
-    std::string target_texture;    // a render texture's name; empty: full screen on the main camera
+    float playback_speed = 1.0f;  // clip seconds per real second, 0..16 (0 holds still)
+    std::string target_texture;   // a render texture's name; empty: full screen on the main camera
     VideoAudioOutput audio_output = VideoAudioOutput::Direct;
-    Event loop_point_reached;       // bindings and listeners; value: this player
+    Event loop_point_reached;     // bindings and listeners; value: this player
 
     // ---- phases
     void on_enable() override;
@@ -106,10 +106,10 @@ private:
 
     State state_ = State::Stopped;
     double time_ = 0;
-    std::uint32_t lap_ = 0;               // plays through the clip; the decoder tags pictures with it
-    std::uint64_t started_frame_ = ~0ull; // no time passes in the frame of play
-    bool end_pending_ = false;            // a clip that failed to open: fire at the next update
-    std::string opened_path_;             // the clip now open ("" when none)
+    std::uint32_t lap_ = 0;                   // plays through the clip; the decoder tags pictures with it
+    std::uint64_t started_frame_ = ~0ull;     // no time passes in the frame of play
+    bool end_pending_ = false;                // a clip that failed to open: fire at the next update
+    std::string opened_path_;                 // the clip now open ("" when none)
     std::optional<std::string> failed_path_;  // the last clip that failed, logged once
     std::unique_ptr<video_detail::MediaInfo> info_;
     std::shared_ptr<const std::string> bytes_;

@@ -89,7 +89,8 @@ TEST(NavigationAgentWalk, UnreachableDestinationEndsAtTheNearestReachablePoint) 
         if (c.barrier) s.box("Barrier", {0, 1, 0}, {1, 2, 10});
         NavigationAgent& agent = s.agent({-5, 0, 0});
         agent.set_destination(c.destination);
-        ASSERT_TRUE(s.run_until([&] { return !agent.path_pending && agent.velocity.length() == 0 && s.world.time().frame_count > 5; }, 15));
+        ASSERT_TRUE(s.run_until(
+            [&] { return !agent.path_pending && agent.velocity.length() == 0 && s.world.time().frame_count > 5; }, 15));
         Vec3 p = agent.transform().position();
         EXPECT_NEAR(p.x, c.expected.x, 0.3f);
         EXPECT_NEAR(p.z, c.expected.z, 0.3f);
