@@ -73,7 +73,7 @@ void BM_WorldFrameWithPlayingSources(benchmark::State& state) {
         auto& s = o.add_component<AudioSource>();
         s.clip = AssetRef{"generated:fan"};
         s.loop = true;
-        s.spatialBlend = 1.0f;
+        s.spatial_blend = 1.0f;
         s.play();
     }
     for (auto _ : state) world.step_frame(1.0f / 60);

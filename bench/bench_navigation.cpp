@@ -88,12 +88,12 @@ void BM_NavigationTwentyAgentsFrame(benchmark::State& state) {
         if (level.world.time().frame_count % 120 == 0) {
             ++round;
             for (std::size_t i = 0; i < agents.size(); ++i)
-                agents[i]->SetDestination({5.0f + ((i + round * 7) % 20) * 9.0f, 0, round % 2 ? -5.0f : 5.0f});
+                agents[i]->set_destination({5.0f + ((i + round * 7) % 20) * 9.0f, 0, round % 2 ? -5.0f : 5.0f});
         }
         level.world.step_frame(1.0f / 60.0f);
     }
     int walking = 0;
-    for (NavigationAgent* a : agents) walking += a->hasPath && a->remainingDistance > 0.01f;
+    for (NavigationAgent* a : agents) walking += a->has_path && a->remaining_distance > 0.01f;
     state.counters["walking"] = walking;  // at the end of the run, out of 20
 }
 BENCHMARK(BM_NavigationTwentyAgentsFrame)->Unit(benchmark::kMicrosecond);

@@ -46,8 +46,8 @@ struct Hud {
         Object& canvas = world.create_object("Canvas");
         canvas.add_component<Canvas>();
         auto& scaler = canvas.add_component<CanvasScaler>();
-        scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        scaler.referenceResolution = {1280, 720};
+        scaler.ui_scale_mode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler.reference_resolution = {1280, 720};
         world.create_object("EventSystem").add_component<EventSystem>();
 
         Object& stick = element(canvas, {-450, -200}, {240, 240});
@@ -65,7 +65,7 @@ struct Hud {
             label.add_component<Text>().text = "زر";
         }
         Object& bar = element(canvas, {-400, 320}, {300, 24});
-        bar.get_component<Image>()->fillMethod = Image::FillMethod::Horizontal;
+        bar.get_component<Image>()->fill_method = Image::FillMethod::Horizontal;
 
         Object& menu = element(canvas, {0, 0}, {600, 500});
         for (int i = 0; i < 40; ++i) element(menu, {0, -200.0f + 10.0f * static_cast<float>(i)}, {400, 8}).add_component<Button>();
@@ -78,7 +78,7 @@ struct Hud {
     Object& element(Object& parent, Vec2 position, Vec2 size) {
         Object& o = world.create_object("Element", &parent);
         auto& r = o.add_component<UiRect>();
-        r.anchoredPosition = position;
+        r.anchored_position = position;
         r.size = size;
         o.add_component<Image>();
         return o;

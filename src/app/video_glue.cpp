@@ -25,7 +25,7 @@ void install_video_picture_source(World& world, PictureSync sync) {
                 w.find_all_of_type(VideoPlayer::static_type(), lists.players);
                 for (Component* c : lists.players) {
                     auto* player = static_cast<VideoPlayer*>(c);
-                    if (player->is_active_and_enabled() && (player->isPlaying() || player->isPaused()))
+                    if (player->is_active_and_enabled() && (player->is_playing() || player->is_paused()))
                         (void)player->sync_picture();
                 }
             }

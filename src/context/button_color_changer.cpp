@@ -25,7 +25,7 @@ void ButtonColorChanger::paint(Color color) {
     if (!button) return;
     if (Image* image = button->object().get_component<Image>()) {
         image->color = color;
-    } else if (UiGraphic* graphic = button->targetGraphic.get()) {
+    } else if (UiGraphic* graphic = button->target_graphic.get()) {
         graphic->color = color;
     }
 }

@@ -121,7 +121,7 @@ void R1PressUI::update() {
     if (!world().system<InputSystem>().gamepad_button_pressed(kButtonRightShoulder)) return;
     Button* button = targetButton.get();
     if (!button) return;
-    button->onClick.invoke();
+    button->on_click.invoke();
     log_message("✅ تم تنفيذ onClick بزر R1");
 }
 
@@ -133,7 +133,7 @@ void R2TriggerButtonClick::update() {
     if (!world().system<InputSystem>().gamepad_button_pressed(kButtonLeftShoulder)) return;
     Button* button = targetButton.get();
     if (!button) return;
-    button->onClick.invoke();
+    button->on_click.invoke();
     log_message("✅ تم تنفيذ onClick بزر L1");
 }
 

@@ -87,7 +87,7 @@ protected:
 TEST_F(OneShotReceiver, HandPressHidesPlaysAndPutsThePlayerIntoItsState) {
     Animator& own = object_animator(rock);
     AudioSource& source = rock.add_component<AudioSource>();
-    source.playOnStart = false;
+    source.play_on_start = false;
     receiver.SS = &shown;
     receiver.AJMOUR = &own;
     receiver.PL = &animator;

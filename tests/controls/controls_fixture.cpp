@@ -24,7 +24,7 @@ ControlsScene::ControlsScene() {
 Object& ControlsScene::element(const char* name, Vec2 offset, Vec2 size) {
     Object& o = world.create_object(name, canvas);
     auto& r = o.add_component<UiRect>();
-    r.anchoredPosition = offset;
+    r.anchored_position = offset;
     r.size = size;
     o.add_component<Image>();
     return o;
@@ -32,7 +32,7 @@ Object& ControlsScene::element(const char* name, Vec2 offset, Vec2 size) {
 
 Object& ControlsScene::button(const char* name, Vec2 offset) {
     Object& o = element(name, offset, {80, 80});
-    o.add_component<Button>().onClick.add_listener([this](const Value&) { ++clicks; });
+    o.add_component<Button>().on_click.add_listener([this](const Value&) { ++clicks; });
     o.add_component<TapRecorder>().journal = &journal;
     return o;
 }

@@ -62,7 +62,7 @@ template <class T>
 void bind_button1(const Ref<Button>& button, T& self) {
     Button* b = button.get();
     if (!b) return;
-    b->onClick.add_listener([zone = Ref<T>(&self)](const Value&) {
+    b->on_click.add_listener([zone = Ref<T>(&self)](const Value&) {
         if (T* z = zone.get()) z->Button1Clicked();
     });
 }

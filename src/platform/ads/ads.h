@@ -20,6 +20,10 @@
 //   - A reward arrives only when a rewarded ad was watched to its end, before
 //     its closed event.
 //   - Nothing here changes the time scale or pauses the game.
+//
+// Include policy: game code includes ads.h (ads_sample.h for the sample
+// console); ads_backend.h and local_ad_network.h are the module's machinery,
+// included outside it only by its tests and benchmarks.
 #pragma once
 
 #include <cstdint>

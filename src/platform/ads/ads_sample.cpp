@@ -8,18 +8,18 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(AdsSampleConsole)
 
 void AdsSampleConsole::describe(Describe<AdsSampleConsole>& d) {
-    AFUS_FIELD(d, console);
-    AFUS_FIELD(d, lines);
-    AFUS_FIELD(d, bannerOnStart);
-    AFUS_FIELD(d, rewardsEarned);
-    d.method("LoadBanner", &AdsSampleConsole::LoadBanner)
-        .method("ShowBanner", &AdsSampleConsole::ShowBanner)
-        .method("HideBanner", &AdsSampleConsole::HideBanner)
-        .method("DestroyBanner", &AdsSampleConsole::DestroyBanner)
-        .method("LoadInterstitial", &AdsSampleConsole::LoadInterstitial)
-        .method("ShowInterstitial", &AdsSampleConsole::ShowInterstitial)
-        .method("LoadRewarded", &AdsSampleConsole::LoadRewarded)
-        .method("ShowRewarded", &AdsSampleConsole::ShowRewarded);
+    d.field("console", &AdsSampleConsole::console)
+        .field("lines", &AdsSampleConsole::lines)
+        .field("bannerOnStart", &AdsSampleConsole::banner_on_start)
+        .field("rewardsEarned", &AdsSampleConsole::rewards_earned)
+        .method("LoadBanner", &AdsSampleConsole::load_banner)
+        .method("ShowBanner", &AdsSampleConsole::show_banner)
+        .method("HideBanner", &AdsSampleConsole::hide_banner)
+        .method("DestroyBanner", &AdsSampleConsole::destroy_banner)
+        .method("LoadInterstitial", &AdsSampleConsole::load_interstitial)
+        .method("ShowInterstitial", &AdsSampleConsole::show_interstitial)
+        .method("LoadRewarded", &AdsSampleConsole::load_rewarded)
+        .method("ShowRewarded", &AdsSampleConsole::show_rewarded);
 }
 
 void register_ads_components() { register_component<AdsSampleConsole>(); }
@@ -37,7 +37,7 @@ void AdsSampleConsole::note(const std::string& line) {
 
 void AdsSampleConsole::start() {
     AdsSystem::of(world()).initialize([this](const AdsInitStatus& s) { note("initialised: " + s.description); }, this);
-    if (bannerOnStart) LoadBanner();
+    if (banner_on_start) load_banner();
 }
 
 void AdsSampleConsole::on_destroy() {
@@ -47,7 +47,7 @@ void AdsSampleConsole::on_destroy() {
     rewarded_.reset();
 }
 
-void AdsSampleConsole::LoadBanner() {
+void AdsSampleConsole::load_banner() {
     if (banner_) banner_->destroy();
     banner_ = AdsSystem::of(world()).create_banner(ad_units().banner);
     banner_->on_loaded = [this] { note("banner loaded"); };
@@ -55,23 +55,23 @@ void AdsSampleConsole::LoadBanner() {
     banner_->load();
 }
 
-void AdsSampleConsole::ShowBanner() {
+void AdsSampleConsole::show_banner() {
     if (banner_) banner_->show();
     note(banner_ ? "banner shown" : "no banner to show");
 }
 
-void AdsSampleConsole::HideBanner() {
+void AdsSampleConsole::hide_banner() {
     if (banner_) banner_->hide();
     note(banner_ ? "banner hidden" : "no banner to hide");
 }
 
-void AdsSampleConsole::DestroyBanner() {
+void AdsSampleConsole::destroy_banner() {
     if (banner_) banner_->destroy();
     note(banner_ ? "banner destroyed" : "no banner to destroy");
     banner_.reset();
 }
 
-void AdsSampleConsole::LoadInterstitial() {
+void AdsSampleConsole::load_interstitial() {
     interstitial_ = AdsSystem::of(world()).create_interstitial(ad_units().interstitial);
     interstitial_->on_loaded = [this] { note("interstitial loaded"); };
     interstitial_->on_load_failed = [this](const AdError& e) { note("interstitial failed to load: " + e.to_string()); };
@@ -81,7 +81,7 @@ void AdsSampleConsole::LoadInterstitial() {
     interstitial_->load();
 }
 
-void AdsSampleConsole::ShowInterstitial() {
+void AdsSampleConsole::show_interstitial() {
     if (!interstitial_) {
         note("no interstitial: load one first");
         return;
@@ -89,7 +89,7 @@ void AdsSampleConsole::ShowInterstitial() {
     interstitial_->show();
 }
 
-void AdsSampleConsole::LoadRewarded() {
+void AdsSampleConsole::load_rewarded() {
     rewarded_ = AdsSystem::of(world()).create_rewarded(ad_units().rewarded);
     rewarded_->on_loaded = [this] { note("rewarded loaded"); };
     rewarded_->on_load_failed = [this](const AdError& e) { note("rewarded failed to load: " + e.to_string()); };
@@ -99,13 +99,13 @@ void AdsSampleConsole::LoadRewarded() {
     rewarded_->load();
 }
 
-void AdsSampleConsole::ShowRewarded() {
+void AdsSampleConsole::show_rewarded() {
     if (!rewarded_) {
         note("no rewarded ad: load one first");
         return;
     }
     rewarded_->show([this](const AdReward& r) {
-        ++rewardsEarned;
+        ++rewards_earned;
         note("reward earned: " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
     });
 }

@@ -21,24 +21,24 @@ class AdsSampleConsole : public Component {
     // ---- settings
     Ref<Text> console;  // shows the last `lines` callbacks
     int lines = 8;
-    bool bannerOnStart = false;  // loads the banner on start, as a level's ad component does
+    bool banner_on_start = false;  // loads the banner on start, as a level's ad component does
 
     // ---- state
-    int rewardsEarned = 0;
+    int rewards_earned = 0;
 
     // ---- phases
     void start() override;
     void on_destroy() override;
 
     // ---- entry points (bound to buttons)
-    void LoadBanner();
-    void ShowBanner();
-    void HideBanner();
-    void DestroyBanner();
-    void LoadInterstitial();
-    void ShowInterstitial();
-    void LoadRewarded();
-    void ShowRewarded();
+    void load_banner();
+    void show_banner();
+    void hide_banner();
+    void destroy_banner();
+    void load_interstitial();
+    void show_interstitial();
+    void load_rewarded();
+    void show_rewarded();
 
 private:
     void note(const std::string& line);

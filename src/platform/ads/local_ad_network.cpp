@@ -30,10 +30,10 @@ AdError load_error(AdsMode mode) {
 
 UiRect& rect(Object& o, Vec2 anchor_min, Vec2 anchor_max, Vec2 pivot, Vec2 position, Vec2 size) {
     auto& r = o.add_component<UiRect>();
-    r.anchorMin = anchor_min;
-    r.anchorMax = anchor_max;
+    r.anchor_min = anchor_min;
+    r.anchor_max = anchor_max;
     r.pivot = pivot;
-    r.anchoredPosition = position;
+    r.anchored_position = position;
     r.size = size;
     return r;
 }
@@ -42,10 +42,10 @@ Text& label(World& w, Object& parent, const char* name, float font_size, Text::A
     Object& o = w.create_object(name, &parent);
     rect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16});
     auto& t = o.add_component<Text>();
-    t.fontSize = font_size;
+    t.font_size = font_size;
     t.alignment = alignment;
     t.color = Color(1, 1, 1, 1);
-    t.raycastTarget = false;
+    t.raycast_target = false;
     return t;
 }
 
@@ -192,7 +192,7 @@ float LocalAdNetwork::reward_seconds_left() const {
 // ---------------------------------------------------------------- overlay
 void LocalAdNetwork::build_overlay(World& w) {
     Object& root = w.create_object("Ads Overlay");
-    root.add_component<Canvas>().sortOrder = kOverlaySortOrder;
+    root.add_component<Canvas>().sort_order = kOverlaySortOrder;
     overlay_ = root.ref();
 
     Object& banner = w.create_object("Banner", &root);
@@ -214,7 +214,7 @@ void LocalAdNetwork::build_overlay(World& w) {
     close.add_component<Image>().color = Color(0.85f, 0.85f, 0.88f, 1);
     auto& button = close.add_component<Button>();
     // Deferred like every answer: the click arrives in the interface pass.
-    button.onClick.add_listener([this](const Value&) {
+    button.on_click.add_listener([this](const Value&) {
         if (close_enabled()) close_showing();
     });
     Text& close_text = label(w, close, "Label", 18, Text::Alignment::MiddleCenter);
@@ -243,7 +243,7 @@ void LocalAdNetwork::update_overlay(World& world) {
         if (banner) {
             auto* r = b->get_component<UiRect>();
             float y = banner->request.position == AdPosition::Top ? 1.0f : 0.0f;
-            r->anchorMin = r->anchorMax = r->pivot = {0.5f, y};
+            r->anchor_min = r->anchor_max = r->pivot = {0.5f, y};
             r->size = {static_cast<float>(banner->request.size.width), static_cast<float>(banner->request.size.height)};
         }
     }

@@ -14,9 +14,9 @@
 // nlohmann-json appear only in the module's .cpp files. Inside the module a
 // file includes exactly the headers it uses, never this one.
 //
-// Names: C++ members are snake_case, except AudioSource's settings, which
-// keep the scene files' spelling (`playOnStart`, `spatialBlend`) because
-// code outside the module writes them by that name.
+// Names: C++ members are snake_case (`play_on_start`, `spatial_blend`);
+// scene files keep their own spelling ("playOnStart", "spatialBlend"),
+// given in AudioSource::describe.
 #pragma once
 
 #include "platform/audio/audio_clip.h"

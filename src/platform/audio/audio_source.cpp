@@ -17,12 +17,12 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("volume", &AudioSource::volume)
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
-        .field("playOnStart", &AudioSource::playOnStart)
+        .field("playOnStart", &AudioSource::play_on_start)
         .field("mute", &AudioSource::mute)
-        .field("spatialBlend", &AudioSource::spatialBlend)
-        .field("stereoPan", &AudioSource::stereoPan)
-        .field("minDistance", &AudioSource::minDistance)
-        .field("maxDistance", &AudioSource::maxDistance)
+        .field("spatialBlend", &AudioSource::spatial_blend)
+        .field("stereoPan", &AudioSource::stereo_pan)
+        .field("minDistance", &AudioSource::min_distance)
+        .field("maxDistance", &AudioSource::max_distance)
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop)
         .method("pause", &AudioSource::pause)
@@ -32,7 +32,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 // ---------------------------------------------------------------- phases
 
 void AudioSource::on_enable() {
-    if (playOnStart && !clip.empty()) play();
+    if (play_on_start && !clip.empty()) play();
 }
 
 void AudioSource::on_disable() { stop(); }
@@ -65,11 +65,11 @@ VoiceSettings AudioSource::voice_settings(float volume_scale) const {
     s.pitch = finite(pitch, 1.0f);
     s.loop = loop;
     s.mute = mute;
-    s.pan = finite(stereoPan, 0.0f);
-    s.spatial_blend = clamp01(finite(spatialBlend, 0.0f));
+    s.pan = finite(stereo_pan, 0.0f);
+    s.spatial_blend = clamp01(finite(spatial_blend, 0.0f));
     s.position = transform().position();
-    s.min_distance = finite(minDistance, 1.0f);
-    s.max_distance = finite(maxDistance, 50.0f);
+    s.min_distance = finite(min_distance, 1.0f);
+    s.max_distance = finite(max_distance, 50.0f);
     return s;
 }
 

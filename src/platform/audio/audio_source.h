@@ -2,9 +2,9 @@
 // marks the ears (put it on the main camera).
 //
 // AudioSource, in order:
-//   settings   clip, volume, pitch, loop, playOnStart, mute, spatialBlend,
-//              stereoPan, minDistance, maxDistance (scene fields, below)
-//   phases     on_enable plays when playOnStart is set ("play on awake": each
+//   settings   clip, volume, pitch, loop, play_on_start, mute, spatial_blend,
+//              stereo_pan, min_distance, max_distance (scene fields, below)
+//   phases     on_enable plays when play_on_start is set ("play on awake": each
 //              time the object becomes active); on_disable and on_destroy
 //              stop everything, one-shots too
 //   entry      play, stop, pause, unpause (also named methods for scene
@@ -31,16 +31,16 @@ class AudioSource : public Component {
     static void describe(Describe<AudioSource>& d);
 
     // ---- settings
-    AssetRef clip;             // "sounds/x.wav" or "generated:NAME"; empty: silent
-    float volume = 1.0f;       // 0..1; one-shots are scaled by it too
-    float pitch = 1.0f;        // playback rate (negative plays backwards)
+    AssetRef clip;               // "sounds/x.wav" or "generated:NAME"; empty: silent
+    float volume = 1.0f;         // 0..1; one-shots are scaled by it too
+    float pitch = 1.0f;          // playback rate (negative plays backwards)
     bool loop = false;
-    bool playOnStart = true;   // play whenever the component becomes enabled and active
-    bool mute = false;         // silent, but time passes
-    float spatialBlend = 0.0f; // 0: heard the same everywhere; 1: fades with distance
-    float stereoPan = 0.0f;    // -1 left .. 1 right
-    float minDistance = 1.0f;  // metres: full volume inside
-    float maxDistance = 50.0f; // metres: silent beyond (linear roll-off between)
+    bool play_on_start = true;   // play whenever the component becomes enabled and active
+    bool mute = false;           // silent, but time passes
+    float spatial_blend = 0.0f;  // 0: heard the same everywhere; 1: fades with distance
+    float stereo_pan = 0.0f;     // -1 left .. 1 right
+    float min_distance = 1.0f;   // metres: full volume inside
+    float max_distance = 50.0f;  // metres: silent beyond (linear roll-off between)
 
     // ---- phases
     void on_enable() override;

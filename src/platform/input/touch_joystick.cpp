@@ -11,11 +11,11 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(TouchJoystick)
 
 void TouchJoystick::describe(Describe<TouchJoystick>& d) {
-    d.field("horizontalAxisName", &TouchJoystick::horizontalAxisName)
-        .field("verticalAxisName", &TouchJoystick::verticalAxisName)
+    d.field("horizontalAxisName", &TouchJoystick::horizontal_axis_name)
+        .field("verticalAxisName", &TouchJoystick::vertical_axis_name)
         .field("radius", &TouchJoystick::radius)
-        .field("deadZone", &TouchJoystick::deadZone)
-        .enumeration("axisOptions", &TouchJoystick::axisOptions, {"Both", "OnlyHorizontal", "OnlyVertical"})
+        .field("deadZone", &TouchJoystick::dead_zone)
+        .enumeration("axisOptions", &TouchJoystick::axis_options, {"Both", "OnlyHorizontal", "OnlyVertical"})
         .field("floating", &TouchJoystick::floating)
         .field("knob", &TouchJoystick::knob);
 }
@@ -60,11 +60,11 @@ void TouchJoystick::on_drag(const PointerEventData& event) {
         return;
     }
     Vec2 v = (event.position - center_) / reach;
-    if (axisOptions == AxisOptions::OnlyHorizontal) v.y = 0;
-    if (axisOptions == AxisOptions::OnlyVertical) v.x = 0;
+    if (axis_options == AxisOptions::OnlyHorizontal) v.y = 0;
+    if (axis_options == AxisOptions::OnlyVertical) v.x = 0;
     float len = v.length();
     if (len > 1.0f) v = v / len;
-    if (len < std::clamp(deadZone, 0.0f, 1.0f)) v = {};
+    if (len < std::clamp(dead_zone, 0.0f, 1.0f)) v = {};
     set_value(v);
 }
 
@@ -79,9 +79,9 @@ void TouchJoystick::on_initialize_potential_drag(PointerEventData& event) { even
 void TouchJoystick::set_value(Vec2 v) {
     value_ = v;
     InputSystem& input = world().system<InputSystem>();
-    if (!horizontalAxisName.empty()) input.set_on_screen_axis(horizontalAxisName, v.x);
-    if (!verticalAxisName.empty()) input.set_on_screen_axis(verticalAxisName, v.y);
-    if (UiRect* k = knob.get()) k->anchoredPosition = v * radius;
+    if (!horizontal_axis_name.empty()) input.set_on_screen_axis(horizontal_axis_name, v.x);
+    if (!vertical_axis_name.empty()) input.set_on_screen_axis(vertical_axis_name, v.y);
+    if (UiRect* k = knob.get()) k->anchored_position = v * radius;
 }
 
 }  // namespace afus

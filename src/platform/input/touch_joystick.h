@@ -3,15 +3,15 @@
 // them (and the knob) to the centre.
 //
 // TouchJoystick, in order:
-//   settings   horizontalAxisName, verticalAxisName, radius, deadZone,
-//              axisOptions, floating, knob
+//   settings   horizontal_axis_name, vertical_axis_name, radius, dead_zone,
+//              axis_options, floating, knob
 //   state      value, is_pressed
 //   phases     awake (makes its axes known), on_disable (lets go)
 //   handlers   pointer down, drag, pointer up: public, so that another
 //              component (a touch zone covering part of the screen) can hand
 //              it the pointer events it receives, unchanged
 //
-// Axis value = offset / radius, clipped to the unit circle; below deadZone
+// Axis value = offset / radius, clipped to the unit circle; below dead_zone
 // (a fraction of the radius) it reads 0. The offset is measured in canvas
 // units, so the joystick feels the same on every screen size.
 #pragma once
@@ -35,11 +35,11 @@ class TouchJoystick : public Component,
     enum class AxisOptions { Both, OnlyHorizontal, OnlyVertical };
 
     // ---- settings
-    std::string horizontalAxisName = "Horizontal";
-    std::string verticalAxisName = "Vertical";
+    std::string horizontal_axis_name = "Horizontal";
+    std::string vertical_axis_name = "Vertical";
     float radius = 100.0f;   // canvas units: an offset this long reads 1
-    float deadZone = 0.0f;   // 0..1 of the radius
-    AxisOptions axisOptions = AxisOptions::Both;
+    float dead_zone = 0.0f;  // 0..1 of the radius
+    AxisOptions axis_options = AxisOptions::Both;
     bool floating = false;   // the centre is where the press began, not the rectangle's centre
     Ref<UiRect> knob;        // follows the finger, clipped to the radius (optional)
 

@@ -7,6 +7,9 @@
 //
 // register_navigation_components() makes the components known to scene
 // files; call it once at start-up, before the first scene loads.
+//
+// Include policy: game code includes navigation.h or the component's own
+// header; navigation_local.h is private to the module.
 #pragma once
 
 #include "platform/navigation/navigation_agent.h"

@@ -13,20 +13,20 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(NavigationAgent)
 
 void NavigationAgent::describe(Describe<NavigationAgent>& d) {
-    AFUS_FIELD(d, speed);
-    AFUS_FIELD(d, angularSpeed);
-    AFUS_FIELD(d, acceleration);
-    AFUS_FIELD(d, stoppingDistance);
-    AFUS_FIELD(d, radius);
-    AFUS_FIELD(d, height);
-    AFUS_FIELD(d, baseOffset);
-    AFUS_FIELD(d, isStopped);
-    d.property("destination", &NavigationAgent::destination, &NavigationAgent::set_destination_field);
-    AFUS_FIELD(d, remainingDistance);
-    AFUS_FIELD(d, hasPath);
-    AFUS_FIELD(d, pathPending);
-    AFUS_FIELD(d, velocity);
-    d.method("ResetPath", &NavigationAgent::ResetPath);
+    d.field("speed", &NavigationAgent::speed)
+        .field("angularSpeed", &NavigationAgent::angular_speed)
+        .field("acceleration", &NavigationAgent::acceleration)
+        .field("stoppingDistance", &NavigationAgent::stopping_distance)
+        .field("radius", &NavigationAgent::radius)
+        .field("height", &NavigationAgent::height)
+        .field("baseOffset", &NavigationAgent::base_offset)
+        .field("isStopped", &NavigationAgent::is_stopped)
+        .property("destination", &NavigationAgent::destination, &NavigationAgent::set_destination_field)
+        .field("remainingDistance", &NavigationAgent::remaining_distance)
+        .field("hasPath", &NavigationAgent::has_path)
+        .field("pathPending", &NavigationAgent::path_pending)
+        .field("velocity", &NavigationAgent::velocity)
+        .method("ResetPath", &NavigationAgent::reset_path);
 }
 
 namespace {
@@ -35,21 +35,21 @@ float horizontal_distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b
 
 }  // namespace
 
-bool NavigationAgent::SetDestination(Vec3 target) {
+bool NavigationAgent::set_destination(Vec3 target) {
     if (is_destroyed()) return false;
     // Callers that set the same target every frame (a chase) cost no search.
-    if (hasPath && !pathPending && (target - destination_).length_squared() < 1e-8f) return true;
+    if (has_path && !path_pending && (target - destination_).length_squared() < 1e-8f) return true;
     destination_ = target;
-    pathPending = true;
+    path_pending = true;
     return true;
 }
 
-void NavigationAgent::ResetPath() {
+void NavigationAgent::reset_path() {
     corners_.clear();
     corner_ = 0;
-    hasPath = false;
-    pathPending = false;
-    remainingDistance = 0;
+    has_path = false;
+    path_pending = false;
+    remaining_distance = 0;
     current_speed_ = 0;
     velocity = {};
 }
@@ -59,7 +59,7 @@ void NavigationAgent::on_disable() {
     velocity = {};
 }
 
-bool NavigationAgent::Warp(Vec3 position) {
+bool NavigationAgent::warp(Vec3 position) {
     NavigationSystem& nav = NavigationSystem::of(world());
     const NavigationMesh* mesh = nav.mesh();
     if (!mesh) {
@@ -71,8 +71,8 @@ bool NavigationAgent::Warp(Vec3 position) {
     if (!ref) return false;
     polygon_ = ref;
     located_on_ = mesh;
-    transform().set_position(on_mesh + Vec3{0, baseOffset, 0});
-    ResetPath();
+    transform().set_position(on_mesh + Vec3{0, base_offset, 0});
+    reset_path();
     return true;
 }
 
@@ -93,15 +93,15 @@ bool NavigationAgent::locate(const NavigationMesh& mesh, Vec3 foot) {
 }
 
 void NavigationAgent::plan(Vec3 foot) {
-    pathPending = false;
+    path_pending = false;
     NavigationPath path;
     path.corners.swap(corners_);  // reuse the corner storage
     bool found = NavigationSystem::of(world()).calculate_path(foot, destination_, path);
     corners_.swap(path.corners);
     corner_ = corners_.size() > 1 ? 1 : 0;
-    hasPath = found && !corners_.empty();
-    if (!hasPath) corners_.clear();
-    remainingDistance = hasPath ? distance_left(foot) : 0;
+    has_path = found && !corners_.empty();
+    if (!has_path) corners_.clear();
+    remaining_distance = has_path ? distance_left(foot) : 0;
 }
 
 float NavigationAgent::distance_left(Vec3 foot) const {
@@ -115,23 +115,23 @@ void NavigationAgent::update() {
     NavigationSystem& nav = NavigationSystem::of(world());
     const NavigationMesh* mesh = nav.mesh();
     if (!mesh) {
-        if (pathPending || hasPath) nav.warn_no_mesh_once();
-        pathPending = false;
-        hasPath = false;
+        if (path_pending || has_path) nav.warn_no_mesh_once();
+        path_pending = false;
+        has_path = false;
         velocity = {};
         return;
     }
-    Vec3 foot = transform().position() - Vec3{0, baseOffset, 0};
+    Vec3 foot = transform().position() - Vec3{0, base_offset, 0};
     if (!locate(*mesh, foot)) {
         velocity = {};
-        pathPending = false;
+        path_pending = false;
         return;
     }
-    if (pathPending) plan(foot);
+    if (path_pending) plan(foot);
     float dt = world().time().delta_time;
-    if (!hasPath || isStopped || dt <= 0) {
+    if (!has_path || is_stopped || dt <= 0) {
         velocity = {};
-        if (isStopped) current_speed_ = 0;
+        if (is_stopped) current_speed_ = 0;
         return;
     }
     move(*mesh, foot, dt);
@@ -139,16 +139,16 @@ void NavigationAgent::update() {
 
 void NavigationAgent::move(const NavigationMesh& mesh, Vec3 foot, float dt) {
     float left = distance_left(foot);
-    if (left <= stoppingDistance + 1e-3f) {
-        remainingDistance = left;
+    if (left <= stopping_distance + 1e-3f) {
+        remaining_distance = left;
         current_speed_ = 0;
         velocity = {};
         return;
     }
     // Brakes so as to stop at the stopping distance, at `acceleration`.
-    float brake = std::sqrt(2.0f * std::max(acceleration, 0.01f) * (left - stoppingDistance));
+    float brake = std::sqrt(2.0f * std::max(acceleration, 0.01f) * (left - stopping_distance));
     current_speed_ = std::min({current_speed_ + acceleration * dt, speed, brake});
-    float travel = std::min(current_speed_ * dt, left - stoppingDistance);
+    float travel = std::min(current_speed_ * dt, left - stopping_distance);
 
     // Walk the corners; several may pass in one frame at high speed.
     Vec3 goal = foot;
@@ -185,8 +185,8 @@ void NavigationAgent::move(const NavigationMesh& mesh, Vec3 foot, float dt) {
         polygon_ = 0;  // found again on the next update
     }
     velocity = (result - foot) / dt;
-    transform().set_position(result + Vec3{0, baseOffset, 0});
-    remainingDistance = distance_left(result);
+    transform().set_position(result + Vec3{0, base_offset, 0});
+    remaining_distance = distance_left(result);
     if (heading.length_squared() > 0) turn_towards(heading, dt);
 }
 
@@ -196,7 +196,7 @@ void NavigationAgent::turn_towards(Vec3 direction, float dt) {
     float yaw = std::atan2(forward.x, forward.z) * kDegrees;
     float wanted = std::atan2(direction.x, direction.z) * kDegrees;
     float delta = std::remainder(wanted - yaw, 360.0f);
-    float step = std::max(angularSpeed, 0.0f) * dt;
+    float step = std::max(angular_speed, 0.0f) * dt;
     yaw += std::clamp(delta, -step, step);
     transform().set_rotation(Quat::from_euler(0, yaw, 0));
 }

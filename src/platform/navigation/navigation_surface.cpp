@@ -4,6 +4,6 @@ namespace afus {
 
 AFUS_DEFINE_COMPONENT(NavigationSurface)
 
-void NavigationSurface::describe(Describe<NavigationSurface>& d) { AFUS_FIELD(d, include); }
+void NavigationSurface::describe(Describe<NavigationSurface>& d) { d.field("include", &NavigationSurface::include); }
 
 }  // namespace afus

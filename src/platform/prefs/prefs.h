@@ -32,6 +32,9 @@
 // Floats are written with 9 significant digits, which reads back to the same bits.
 //
 // Index: value types, PrefsStore, the process-wide store, the `afus prefs` command.
+//
+// Include policy: game code includes prefs.h; prefs_local.h is private to the
+// module.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,9 @@
 //
 // Game code includes the header of what it uses; this one gathers them all
 // and registers the components for scene files.
+//
+// Include policy: game code includes render.h or the component's own header;
+// *_local.h files are private to the module (GL stays behind them).
 #pragma once
 
 #include "platform/render/camera.h"

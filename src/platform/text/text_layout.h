@@ -12,6 +12,11 @@
 // Text typed one UTF-16 unit at a time is often cut inside a character; such
 // input never fails: incomplete or invalid sequences, unpaired surrogates,
 // control characters and characters no font of the chain has are left out.
+//
+// Include policy: the text module has no gathering header; code outside it
+// includes the header of what it uses (text_layout.h, font_library.h,
+// glyph_atlas.h, shaped_text_cache.h, text_bitmap.h); *_local.h files are
+// private to the module.
 #pragma once
 
 #include <cstdint>

@@ -5,24 +5,24 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(Button)
 
 void Button::describe(Describe<Button>& d) {
-    AFUS_FIELD(d, onClick);
-    AFUS_FIELD(d, onPointerDown);
-    AFUS_FIELD(d, onPointerUp);
-    d.method("Press", &Button::press);
+    d.field("onClick", &Button::on_click)
+        .field("onPointerDown", &Button::on_pointer_down_event)
+        .field("onPointerUp", &Button::on_pointer_up_event)
+        .method("Press", &Button::press);
 }
 
 void Button::on_pointer_down(const PointerEventData& event) {
     Selectable::on_pointer_down(event);
     if (event.button != PointerButton::Left || !is_active_and_enabled() || !is_interactable()) return;
     down_fired_ = true;
-    onPointerDown.invoke();
+    on_pointer_down_event.invoke();
 }
 
 void Button::on_pointer_up(const PointerEventData& event) {
     Selectable::on_pointer_up(event);
     if (event.button != PointerButton::Left || !down_fired_) return;
     down_fired_ = false;
-    onPointerUp.invoke();
+    on_pointer_up_event.invoke();
 }
 
 void Button::on_pointer_click(const PointerEventData& event) {
@@ -34,7 +34,7 @@ void Button::on_submit() { press(); }
 
 void Button::press() {
     if (!is_active_and_enabled() || !is_interactable()) return;
-    onClick.invoke();
+    on_click.invoke();
 }
 
 }  // namespace afus

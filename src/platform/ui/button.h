@@ -1,10 +1,11 @@
 // A push button: a click (pointer down and up over it) or the submit button
-// while it is selected fires onClick, when the button is interactable. The
-// pointer-down alone fires onPointerDown: actions that must answer at the
-// touch (a jump) bind there, menu buttons keep onClick so a finger can
-// still slide off to cancel. onPointerUp answers the release of a press that
-// onPointerDown answered, wherever the finger is then, so a held action
-// (a push) always hears its end.
+// while it is selected fires on_click, when the button is interactable. The
+// pointer-down alone fires on_pointer_down_event: actions that must answer at
+// the touch (a jump) bind there, menu buttons keep on_click so a finger can
+// still slide off to cancel. on_pointer_up_event answers the release of a
+// press that on_pointer_down_event answered, wherever the finger is then, so a
+// held action (a push) always hears its end. Scene files name the three events
+// "onClick", "onPointerDown" and "onPointerUp".
 #pragma once
 
 #include "platform/core/event.h"
@@ -17,9 +18,9 @@ class Button : public Selectable, public PointerClickHandler, public SubmitHandl
     static void describe(Describe<Button>& d);
 
     // ---- settings
-    Event onClick;        // scene bindings and listeners; no argument
-    Event onPointerDown;  // the same, fired as the pointer goes down on it
-    Event onPointerUp;    // fired as that press ends (pointer up, on or off the button)
+    Event on_click;               // scene bindings and listeners; no argument
+    Event on_pointer_down_event;  // the same, fired as the pointer goes down on it
+    Event on_pointer_up_event;    // fired as that press ends (pointer up, on or off the button)
 
     // ---- handlers
     void on_pointer_down(const PointerEventData& event) override;
@@ -28,13 +29,13 @@ class Button : public Selectable, public PointerClickHandler, public SubmitHandl
     void on_submit() override;
 
     // ---- entry points
-    // What a click does: fires onClick when active and interactable. Firing
-    // onClick.invoke() directly skips those checks, as code that "presses"
+    // What a click does: fires on_click when active and interactable. Firing
+    // on_click.invoke() directly skips those checks, as code that "presses"
     // a button on the player's behalf expects.
     void press();
 
 private:
-    bool down_fired_ = false;  // onPointerDown answered the press now held
+    bool down_fired_ = false;  // on_pointer_down_event answered the press now held
 };
 
 }  // namespace afus

@@ -19,7 +19,7 @@ class Canvas : public Component {
     static void describe(Describe<Canvas>& d);
 
     // ---- settings
-    int sortOrder = 0;    // higher draws later (on top) and is hit first
+    int sort_order = 0;   // higher draws later (on top) and is hit first
     bool raycast = true;  // the event system looks at this canvas's elements
 
     // ---- phases
@@ -33,9 +33,9 @@ class Canvas : public Component {
 };
 
 // ---------------------------------------------------------------- CanvasScaler
-// On the canvas object. ConstantPixelSize: one unit is scaleFactor pixels.
+// On the canvas object. ConstantPixelSize: one unit is scale_factor pixels.
 // ScaleWithScreenSize: the canvas behaves as if the screen were
-// referenceResolution, blending between matching its width (0) and its
+// reference_resolution, blending between matching its width (0) and its
 // height (1) in log space, so a screen twice as wide and half as tall with
 // match 0.5 keeps the scale at 1. ScaleWithShortSide: the screen's short
 // side maps onto the reference's short side, whichever way the device is
@@ -48,10 +48,10 @@ class CanvasScaler : public Component {
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ScaleWithShortSide };
 
     // ---- settings
-    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    float scaleFactor = 1.0f;                  // ConstantPixelSize: pixels per unit
-    Vec2 referenceResolution = {800.0f, 600.0f};  // ScaleWithScreenSize, ScaleWithShortSide: pixels
-    float matchWidthOrHeight = 0.0f;           // 0 width .. 1 height
+    ScaleMode ui_scale_mode = ScaleMode::ConstantPixelSize;
+    float scale_factor = 1.0f;                     // ConstantPixelSize: pixels per unit
+    Vec2 reference_resolution = {800.0f, 600.0f};  // ScaleWithScreenSize, ScaleWithShortSide: pixels
+    float match_width_or_height = 0.0f;            // 0 width .. 1 height
 
     // ---- queries
     float scale_for(Vec2 screen_size) const;
@@ -68,8 +68,8 @@ class CanvasGroup : public Component {
     // ---- settings
     float alpha = 1.0f;           // 0..1; 0 hides but still blocks the pointer
     bool interactable = true;     // false: widgets below show disabled and ignore clicks
-    bool blocksRaycasts = true;   // false: the pointer passes through this subtree
-    bool ignoreParentGroups = false;
+    bool blocks_raycasts = true;  // false: the pointer passes through this subtree
+    bool ignore_parent_groups = false;
 };
 
 // What the canvas groups above an object (and on it) add up to.

@@ -8,16 +8,16 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(EventSystem)
 
 void EventSystem::describe(Describe<EventSystem>& d) {
-    d.field("firstSelected", &EventSystem::firstSelected)
-        .field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
-        .field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
-        .method("SetSelectedGameObject", &EventSystem::SetSelectedGameObject);
+    d.field("firstSelected", &EventSystem::first_selected)
+        .field("pixelDragThreshold", &EventSystem::pixel_drag_threshold)
+        .field("sendNavigationEvents", &EventSystem::send_navigation_events)
+        .method("SetSelectedGameObject", &EventSystem::set_selected);
 }
 
 void EventSystem::awake() { (void)world().system<UiSystem>(); }
 
 void EventSystem::start() {
-    if (Object* first = firstSelected.get()) set_selected(first);
+    if (Object* first = first_selected.get()) set_selected(first);
 }
 
 namespace {

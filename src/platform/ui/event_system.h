@@ -43,9 +43,9 @@ class EventSystem : public Component {
     static void describe(Describe<EventSystem>& d);
 
     // ---- settings
-    ObjectRef firstSelected;          // selected on start
-    int pixelDragThreshold = 10;      // pixels a press moves before it becomes a drag
-    bool sendNavigationEvents = true; // stick, arrows and submit move and press the selection
+    ObjectRef first_selected;            // selected on start
+    int pixel_drag_threshold = 10;       // pixels a press moves before it becomes a drag
+    bool send_navigation_events = true;  // stick, arrows and submit move and press the selection
 
     // ---- phases
     void awake() override;
@@ -55,8 +55,7 @@ class EventSystem : public Component {
     Object* selected() const { return selected_.get(); }
     // Deselects the old object and selects the new one (their select and
     // deselect handlers run); null clears it.
-    void set_selected(Object* object);
-    void SetSelectedGameObject(Object* object) { set_selected(object); }  // scene-bound name
+    void set_selected(Object* object);  // also the named method "SetSelectedGameObject"
 
     // ---- queries
     // Every element under a screen position, front-most first. `out` is

@@ -11,7 +11,7 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(UiGraphic)
 
 void UiGraphic::describe(Describe<UiGraphic>& d) {
-    d.field("color", &UiGraphic::color).field("raycastTarget", &UiGraphic::raycastTarget);
+    d.field("color", &UiGraphic::color).field("raycastTarget", &UiGraphic::raycast_target);
 }
 
 void UiGraphic::awake() { (void)world().system<UiSystem>(); }
@@ -21,8 +21,8 @@ AFUS_DEFINE_COMPONENT(Image)
 
 void Image::describe(Describe<Image>& d) {
     d.field("texture", &Image::texture)
-        .enumeration("fillMethod", &Image::fillMethod, {"None", "Horizontal", "Vertical", "Radial360"})
-        .field("fillOrigin", &Image::fillOrigin)
+        .enumeration("fillMethod", &Image::fill_method, {"None", "Horizontal", "Vertical", "Radial360"})
+        .field("fillOrigin", &Image::fill_origin)
         .property("fillAmount", &Image::fill_amount, &Image::set_fill_amount)
         .method("SetFillAmount", &Image::set_fill_amount);
 }
@@ -38,7 +38,7 @@ AFUS_DEFINE_COMPONENT(Text)
 void Text::describe(Describe<Text>& d) {
     d.field("text", &Text::text)
         .field("font", &Text::font)
-        .field("fontSize", &Text::fontSize)
+        .field("fontSize", &Text::font_size)
         .enumeration("alignment", &Text::alignment,
                      {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                       "LowerLeft", "LowerCenter", "LowerRight"})

@@ -22,7 +22,7 @@ class UiGraphic : public Component {
 
     // ---- settings
     Color color = Color::white();
-    bool raycastTarget = true;  // the pointer hits this element (even at alpha 0)
+    bool raycast_target = true;  // the pointer hits this element (even at alpha 0)
 
     // ---- state (set by widgets, not saved)
     Color tint = Color::white();
@@ -39,7 +39,7 @@ class UiGraphic : public Component {
 };
 
 // ---------------------------------------------------------------- Image
-// A flat colour or a texture. Filled images (fillMethod other than None)
+// A flat colour or a texture. Filled images (fill_method other than None)
 // show only fillAmount of themselves: a health bar.
 class Image : public UiGraphic {
     AFUS_COMPONENT(Image, UiGraphic)
@@ -49,10 +49,10 @@ class Image : public UiGraphic {
 
     // ---- settings
     AssetRef texture;                      // empty: flat colour
-    FillMethod fillMethod = FillMethod::None;
+    FillMethod fill_method = FillMethod::None;
     // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
     // Radial360: 0 bottom, 1 right, 2 top, 3 left, filling clockwise.
-    int fillOrigin = 0;
+    int fill_origin = 0;
 
     // 0..1; values outside are clamped when set. Also the named method
     // "SetFillAmount", so a slider's value can drive a bar from a scene.
@@ -85,7 +85,7 @@ class Text : public UiGraphic {
     // ---- settings
     std::string text;
     std::string font = "Arial.ttf";  // a built-in name or "asset:fonts/NAME.ttf"
-    float fontSize = 14;             // canvas units
+    float font_size = 14;            // canvas units
     Alignment alignment = Alignment::UpperLeft;
     bool wrap = true;                // wrap at the rectangle's width
 

@@ -23,18 +23,18 @@ AFUS_DEFINE_COMPONENT(Scrollbar)
 void Scrollbar::describe(Describe<Scrollbar>& d) {
     d.property("value", &Scrollbar::value, &Scrollbar::set_value_without_notify)
         .field("size", &Scrollbar::size)
-        .field("numberOfSteps", &Scrollbar::numberOfSteps)
+        .field("numberOfSteps", &Scrollbar::number_of_steps)
         .enumeration("direction", &Scrollbar::direction, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"})
-        .field("handleRect", &Scrollbar::handleRect)
-        .field("onValueChanged", &Scrollbar::onValueChanged)
-        .method("SetValue", &Scrollbar::SetValue);
+        .field("handleRect", &Scrollbar::handle_rect)
+        .field("onValueChanged", &Scrollbar::on_value_changed)
+        .method("SetValue", &Scrollbar::set_value);
 }
 
 float Scrollbar::clamp_value(float v) const {
     if (v != v) v = 0;
     v = std::clamp(v, 0.0f, 1.0f);
-    if (numberOfSteps > 1) {
-        float steps = static_cast<float>(numberOfSteps - 1);
+    if (number_of_steps > 1) {
+        float steps = static_cast<float>(number_of_steps - 1);
         v = std::round(v * steps) / steps;
     }
     return v;
@@ -46,7 +46,7 @@ void Scrollbar::set_value(float v) {
     float old = value();
     value_ = clamp_value(v);
     refresh_visuals();
-    if (value_ != old) onValueChanged.invoke(Value::number(value_));
+    if (value_ != old) on_value_changed.invoke(Value::number(value_));
 }
 
 void Scrollbar::set_value_without_notify(float v) {
@@ -65,7 +65,7 @@ void Scrollbar::update() {
 }
 
 void Scrollbar::refresh_visuals() {
-    UiRect* handle = handleRect.get();
+    UiRect* handle = handle_rect.get();
     if (!handle) return;
     float s = std::clamp(size, 0.0f, 1.0f);
     float v = value();
@@ -79,13 +79,13 @@ void Scrollbar::refresh_visuals() {
         a0.y = lo;
         a1.y = hi;
     }
-    handle->anchorMin = a0;
-    handle->anchorMax = a1;
+    handle->anchor_min = a0;
+    handle->anchor_max = a1;
 }
 
 void Scrollbar::set_from_pointer(Vec2 screen_position) {
     const Object* track = &object();
-    if (UiRect* h = handleRect.get(); h && h->object().parent()) track = h->object().parent();
+    if (UiRect* h = handle_rect.get(); h && h->object().parent()) track = h->object().parent();
     std::optional<UiLayout> l = compute_ui_layout(*track);
     if (!l) return;
     Vec2 local = l->to_local(screen_position);
@@ -123,7 +123,7 @@ void Scrollbar::on_move(MoveDirection move) {
         Selectable::on_move(move);
         return;
     }
-    float step = numberOfSteps > 1 ? 1.0f / static_cast<float>(numberOfSteps - 1) : 0.1f;
+    float step = number_of_steps > 1 ? 1.0f / static_cast<float>(number_of_steps - 1) : 0.1f;
     bool increase = move == MoveDirection::Right || move == MoveDirection::Up;
     if (is_reversed(direction)) increase = !increase;
     set_value(value() + (increase ? step : -step));

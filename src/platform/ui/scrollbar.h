@@ -19,10 +19,10 @@ class Scrollbar : public Selectable,
 
     // ---- settings
     float size = 0.2f;        // 0..1 of the track the handle covers
-    int numberOfSteps = 0;    // 0 or 1: continuous; n: n evenly spaced values
+    int number_of_steps = 0;  // 0 or 1: continuous; n: n evenly spaced values
     Direction direction = Direction::BottomToTop;
-    Ref<UiRect> handleRect;   // its parent is the track
-    Event onValueChanged;     // argument: the new value (float)
+    Ref<UiRect> handle_rect;  // its parent is the track
+    Event on_value_changed;   // argument: the new value (float)
 
     // ---- phases
     void on_enable() override;
@@ -35,9 +35,8 @@ class Scrollbar : public Selectable,
     void on_move(MoveDirection direction) override;
 
     // ---- entry points
-    void set_value(float v);  // clamped to 0..1; notifies on a change
+    void set_value(float v);  // clamped to 0..1; notifies on a change; named method "SetValue"
     void set_value_without_notify(float v);
-    void SetValue(float v) { set_value(v); }
 
     // ---- queries
     float value() const;

@@ -13,13 +13,13 @@
 namespace afus {
 
 void ColorBlock::describe(Describe<ColorBlock>& d) {
-    d.field("normalColor", &ColorBlock::normalColor)
-        .field("highlightedColor", &ColorBlock::highlightedColor)
-        .field("pressedColor", &ColorBlock::pressedColor)
-        .field("selectedColor", &ColorBlock::selectedColor)
-        .field("disabledColor", &ColorBlock::disabledColor)
-        .field("colorMultiplier", &ColorBlock::colorMultiplier)
-        .field("fadeDuration", &ColorBlock::fadeDuration);
+    d.field("normalColor", &ColorBlock::normal_color)
+        .field("highlightedColor", &ColorBlock::highlighted_color)
+        .field("pressedColor", &ColorBlock::pressed_color)
+        .field("selectedColor", &ColorBlock::selected_color)
+        .field("disabledColor", &ColorBlock::disabled_color)
+        .field("colorMultiplier", &ColorBlock::color_multiplier)
+        .field("fadeDuration", &ColorBlock::fade_duration);
 }
 
 AFUS_DEFINE_COMPONENT(Selectable)
@@ -27,7 +27,7 @@ AFUS_DEFINE_COMPONENT(Selectable)
 void Selectable::describe(Describe<Selectable>& d) {
     d.field("interactable", &Selectable::interactable)
         .enumeration("transition", &Selectable::transition, {"None", "ColorTint"})
-        .field("targetGraphic", &Selectable::targetGraphic)
+        .field("targetGraphic", &Selectable::target_graphic)
         .field("colors", &Selectable::colors)
         .method("SetInteractable", &Selectable::set_interactable)
         .method("Select", &Selectable::select);
@@ -35,12 +35,12 @@ void Selectable::describe(Describe<Selectable>& d) {
 
 void Selectable::awake() {
     (void)world().system<UiSystem>();
-    if (!targetGraphic) targetGraphic = Ref<UiGraphic>(object().get_component<UiGraphic>());
+    if (!target_graphic) target_graphic = Ref<UiGraphic>(object().get_component<UiGraphic>());
 }
 
 void Selectable::start() {
-    if (targetGraphic) return;
-    targetGraphic = Ref<UiGraphic>(object().get_component<UiGraphic>());
+    if (target_graphic) return;
+    target_graphic = Ref<UiGraphic>(object().get_component<UiGraphic>());
     apply_transition(true);
 }
 
@@ -67,29 +67,29 @@ Color Selectable::target_tint(State s) const {
     if (transition == Transition::None) return Color::white();
     Color c;
     switch (s) {
-        case State::Normal: c = colors.normalColor; break;
-        case State::Highlighted: c = colors.highlightedColor; break;
-        case State::Pressed: c = colors.pressedColor; break;
-        case State::Selected: c = colors.selectedColor; break;
-        case State::Disabled: c = colors.disabledColor; break;
+        case State::Normal: c = colors.normal_color; break;
+        case State::Highlighted: c = colors.highlighted_color; break;
+        case State::Pressed: c = colors.pressed_color; break;
+        case State::Selected: c = colors.selected_color; break;
+        case State::Disabled: c = colors.disabled_color; break;
     }
-    return c * colors.colorMultiplier;
+    return c * colors.color_multiplier;
 }
 
 void Selectable::apply_transition(bool instant) {
     shown_state_ = state();
     transition_started_ = true;
     Color target = target_tint(shown_state_);
-    if (instant || colors.fadeDuration <= 0) {
+    if (instant || colors.fade_duration <= 0) {
         tint_ = fade_from_ = fade_to_ = target;
         fade_elapsed_ = fade_length_ = 0;
     } else {
         fade_from_ = tint_;
         fade_to_ = target;
         fade_elapsed_ = 0;
-        fade_length_ = colors.fadeDuration;
+        fade_length_ = colors.fade_duration;
     }
-    if (UiGraphic* g = targetGraphic.get()) g->tint = tint_;
+    if (UiGraphic* g = target_graphic.get()) g->tint = tint_;
 }
 
 void Selectable::set_colors(const ColorBlock& block) {
@@ -118,7 +118,7 @@ void Selectable::update() {
             fade_length_ = 0;
         }
     }
-    if (UiGraphic* g = targetGraphic.get()) g->tint = tint_;
+    if (UiGraphic* g = target_graphic.get()) g->tint = tint_;
 }
 
 void Selectable::on_pointer_enter(const PointerEventData&) { pointer_inside_ = true; }

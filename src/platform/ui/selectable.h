@@ -1,11 +1,11 @@
 // The shared part of every widget the player presses: Button, Toggle, Slider
 // and Scrollbar. It tracks the pointer (inside, down), the event system's
 // selection and its interactable flag, and tints its target graphic with the
-// colour of its state, fading over `fadeDuration` seconds of real time (so a
+// colour of its state, fading over `fade_duration` seconds of real time (so a
 // paused game's menus still respond).
 //
 // Selectable, in order:
-//   settings   interactable, transition, targetGraphic, colors
+//   settings   interactable, transition, target_graphic, colors
 //   state      pointer_inside, pointer_down, selected (what the tint shows)
 //   phases     awake and start (own graphic as the default target),
 //              on_enable, update (the fade), on_disable (back to normal at once)
@@ -20,17 +20,17 @@
 
 namespace afus {
 
-// The colours of a widget's states. Each is multiplied by colorMultiplier.
+// The colours of a widget's states. Each is multiplied by color_multiplier.
 struct ColorBlock {
     static void describe(Describe<ColorBlock>& d);
 
-    Color normalColor = Color::white();
-    Color highlightedColor = {0.9608f, 0.9608f, 0.9608f, 1.0f};  // pointer over it
-    Color pressedColor = {0.7843f, 0.7843f, 0.7843f, 1.0f};      // pointer down on it
-    Color selectedColor = {0.9608f, 0.9608f, 0.9608f, 1.0f};     // the event system's selection
-    Color disabledColor = {0.7843f, 0.7843f, 0.7843f, 0.502f};   // not interactable
-    float colorMultiplier = 1.0f;  // 1..5 in practice; lets a block brighten
-    float fadeDuration = 0.1f;     // real seconds; 0 changes at once
+    Color normal_color = Color::white();
+    Color highlighted_color = {0.9608f, 0.9608f, 0.9608f, 1.0f};  // pointer over it
+    Color pressed_color = {0.7843f, 0.7843f, 0.7843f, 1.0f};      // pointer down on it
+    Color selected_color = {0.9608f, 0.9608f, 0.9608f, 1.0f};     // the event system's selection
+    Color disabled_color = {0.7843f, 0.7843f, 0.7843f, 0.502f};   // not interactable
+    float color_multiplier = 1.0f;  // 1..5 in practice; lets a block brighten
+    float fade_duration = 0.1f;     // real seconds; 0 changes at once
 };
 
 class Selectable : public Component,
@@ -50,7 +50,7 @@ class Selectable : public Component,
     // ---- settings
     bool interactable = true;
     Transition transition = Transition::ColorTint;
-    Ref<UiGraphic> targetGraphic;  // empty: the graphic on this object, taken on awake or start
+    Ref<UiGraphic> target_graphic;  // empty: the graphic on this object, taken on awake or start
     ColorBlock colors;
 
     // ---- phases

@@ -1,4 +1,4 @@
-// A value between minValue and maxValue, set by dragging along the slider or
+// A value between min_value and max_value, set by dragging along the slider or
 // by code. Its fill rectangle grows from the start edge to the value and its
 // handle sits at the value.
 //
@@ -23,13 +23,13 @@ class Slider : public Selectable,
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     // ---- settings
-    float minValue = 0.0f;
-    float maxValue = 1.0f;
-    bool wholeNumbers = false;
+    float min_value = 0.0f;
+    float max_value = 1.0f;
+    bool whole_numbers = false;
     Direction direction = Direction::LeftToRight;
-    Ref<UiRect> fillRect;    // stretched from the start edge to the value
-    Ref<UiRect> handleRect;  // placed at the value; its parent is the track
-    Event onValueChanged;    // argument: the new value (float)
+    Ref<UiRect> fill_rect;    // stretched from the start edge to the value
+    Ref<UiRect> handle_rect;  // placed at the value; its parent is the track
+    Event on_value_changed;   // argument: the new value (float)
 
     // ---- phases
     void on_enable() override;
@@ -42,14 +42,13 @@ class Slider : public Selectable,
     void on_move(MoveDirection direction) override;
 
     // ---- entry points
-    // Clamped to the range (and rounded with wholeNumbers).
-    void set_value(float v);
+    // Clamped to the range (and rounded with whole_numbers).
+    void set_value(float v);  // also the named method "SetValue"
     void set_value_without_notify(float v);
-    void SetValue(float v) { set_value(v); }  // scene-bound name
 
     // ---- queries
     float value() const;
-    float normalized_value() const;  // 0 at minValue, 1 at maxValue
+    float normalized_value() const;  // 0 at min_value, 1 at max_value
 
 private:
     float clamp_value(float v) const;

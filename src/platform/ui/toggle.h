@@ -1,4 +1,4 @@
-// An on/off switch: a click flips isOn and fires onValueChanged with the new
+// An on/off switch: a click flips is_on and fires on_value_changed with the new
 // value. Its check-mark graphic shows only while on.
 #pragma once
 
@@ -13,23 +13,22 @@ class Toggle : public Selectable, public PointerClickHandler, public SubmitHandl
 
     // ---- settings
     // Written by scene files and by code without notifying; use set_is_on to notify.
-    bool isOn = true;
+    bool is_on = true;
     Ref<UiGraphic> graphic;  // the check mark
-    Event onValueChanged;    // argument: the new value (bool)
+    Event on_value_changed;  // argument: the new value (bool)
 
     // ---- phases
-    void update() override;  // shows the check mark as isOn says
+    void update() override;  // shows the check mark as is_on says
 
     // ---- handlers
     void on_pointer_click(const PointerEventData& event) override;
     void on_submit() override;
 
     // ---- entry points
-    // Changes the value; only a change fires onValueChanged (its current
+    // Changes the value; only a change fires on_value_changed (its current
     // bindings and listeners: one attached later hears nothing of this).
-    void set_is_on(bool value);
+    void set_is_on(bool value);  // also the named method "SetIsOn"
     void set_is_on_without_notify(bool value);
-    void SetIsOn(bool value) { set_is_on(value); }  // scene-bound name
 
 private:
     void refresh_graphic();

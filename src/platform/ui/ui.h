@@ -4,6 +4,9 @@
 //
 // Coordinates: screen pixels with the origin at the bottom-left corner;
 // element sizes in canvas units (see ui_rect.h).
+//
+// Include policy: game code includes ui.h or the component's own header; the
+// module has no private headers.
 #pragma once
 
 #include "platform/ui/button.h"

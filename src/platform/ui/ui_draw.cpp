@@ -26,10 +26,10 @@ void collect_ui_draw_items(World& world, Vec2 screen_size, std::vector<UiDrawIte
         if (item.kind == UiDrawItem::Kind::Rect) {
             const auto& image = static_cast<const Image&>(v.graphic);
             item.texture = image.texture.path;
-            bool filled = image.fillMethod != Image::FillMethod::None;
+            bool filled = image.fill_method != Image::FillMethod::None;
             item.fill_amount = filled ? image.fill_amount() : 1.0f;
-            item.fill_method = static_cast<int>(image.fillMethod);
-            item.fill_origin = filled ? image.fillOrigin : 0;
+            item.fill_method = static_cast<int>(image.fill_method);
+            item.fill_origin = filled ? image.fill_origin : 0;
             item.text.clear();
             item.font.clear();
             item.font_size = 14;
@@ -44,7 +44,7 @@ void collect_ui_draw_items(World& world, Vec2 screen_size, std::vector<UiDrawIte
             item.font = text.font;
             // Canvas units to pixels, including any scale on the way down
             // (a button that grows while pressed grows its label too).
-            item.font_size = text.fontSize * std::abs(v.layout.scale.y);
+            item.font_size = text.font_size * std::abs(v.layout.scale.y);
             item.align_h = text.align_h();
             item.align_v = text.align_v();
             item.wrap = text.wrap;

@@ -12,10 +12,10 @@ namespace afus {
 AFUS_DEFINE_COMPONENT(UiRect)
 
 void UiRect::describe(Describe<UiRect>& d) {
-    d.field("anchorMin", &UiRect::anchorMin)
-        .field("anchorMax", &UiRect::anchorMax)
+    d.field("anchorMin", &UiRect::anchor_min)
+        .field("anchorMax", &UiRect::anchor_max)
         .field("pivot", &UiRect::pivot)
-        .field("anchoredPosition", &UiRect::anchoredPosition)
+        .field("anchoredPosition", &UiRect::anchored_position)
         .field("size", &UiRect::size);
 }
 
@@ -64,10 +64,10 @@ UiLayout root_canvas_layout(float scale_factor, Vec2 screen_size) {
 UiLayout child_layout(const UiLayout& parent, const UiRect* rect, Vec2 local_scale) {
     Vec2 anchor_min{0, 0}, anchor_max{1, 1}, pivot{0.5f, 0.5f}, anchored{0, 0}, size_delta{0, 0};
     if (rect) {
-        anchor_min = rect->anchorMin;
-        anchor_max = rect->anchorMax;
+        anchor_min = rect->anchor_min;
+        anchor_max = rect->anchor_max;
         pivot = rect->pivot;
-        anchored = rect->anchoredPosition;
+        anchored = rect->anchored_position;
         size_delta = rect->size;
     }
     Vec2 parent_size = parent.max - parent.min;

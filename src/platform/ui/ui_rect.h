@@ -6,7 +6,7 @@
 // is the plain width and height, and with anchors stretched to the parent's
 // corners it is how much larger than the parent the element is. The pivot
 // (a fraction of the element's own rectangle) is placed at the anchors'
-// reference point plus `anchoredPosition`. The object's local scale (x, y)
+// reference point plus `anchored_position`. The object's local scale (x, y)
 // scales the element about its pivot; rotation is not used by the interface.
 //
 // Units: canvas units (screen pixels divided by the canvas's scale factor).
@@ -39,10 +39,10 @@ class UiRect : public Component {
     static void describe(Describe<UiRect>& d);
 
     // ---- settings (may be written at any time; layout reads them when needed)
-    Vec2 anchorMin = {0.5f, 0.5f};
-    Vec2 anchorMax = {0.5f, 0.5f};
+    Vec2 anchor_min = {0.5f, 0.5f};
+    Vec2 anchor_max = {0.5f, 0.5f};
     Vec2 pivot = {0.5f, 0.5f};
-    Vec2 anchoredPosition = {0, 0};  // canvas units
+    Vec2 anchored_position = {0, 0};  // canvas units
     Vec2 size = {100, 100};          // canvas units, added to the anchors' span
 
     // ---- queries (empty or false when the object is not under a canvas)

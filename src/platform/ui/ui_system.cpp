@@ -37,10 +37,10 @@ Object* common_root(Object* a, Object* b) {
 GroupState apply_group(GroupState above, const Object& o) {
     const CanvasGroup* g = o.get_component<CanvasGroup>();
     if (!g || !g->enabled()) return above;
-    GroupState s = g->ignoreParentGroups ? GroupState{} : above;
+    GroupState s = g->ignore_parent_groups ? GroupState{} : above;
     s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
     s.interactable = s.interactable && g->interactable;
-    s.blocks_raycasts = s.blocks_raycasts && g->blocksRaycasts;
+    s.blocks_raycasts = s.blocks_raycasts && g->blocks_raycasts;
     return s;
 }
 
@@ -77,7 +77,7 @@ void UiSystem::sort_canvases() {
     // Insertion sort: stable, and unlike std::stable_sort it needs no
     // scratch buffer (no allocation per frame); there are only a few canvases.
     for (std::size_t i = 1; i < canvases_.size(); ++i)
-        for (std::size_t j = i; j > 0 && canvases_[j - 1]->sortOrder > canvases_[j]->sortOrder; --j)
+        for (std::size_t j = i; j > 0 && canvases_[j - 1]->sort_order > canvases_[j]->sort_order; --j)
             std::swap(canvases_[j - 1], canvases_[j]);
 }
 
@@ -86,7 +86,7 @@ void UiSystem::visit_all(Vec2 screen_size, VisitFn fn, void* context) {
     for (Canvas* canvas : canvases_) {
         float scale = canvas->scale_factor(screen_size);
         UiLayout layout = root_canvas_layout(scale, screen_size);
-        visit_object(canvas->object(), layout, apply_group(GroupState{}, canvas->object()), canvas->sortOrder,
+        visit_object(canvas->object(), layout, apply_group(GroupState{}, canvas->object()), canvas->sort_order,
                      scale, canvas->raycast, fn, context);
     }
 }
@@ -112,7 +112,7 @@ void UiSystem::raycast_all(Vec2 screen_position, std::vector<RaycastResult>& out
     int depth = 0;
     for_each_graphic(screen_size_, [&](const GraphicVisit& v) {
         int d = depth++;
-        if (!v.raycast || !v.graphic.raycastTarget || !v.group.blocks_raycasts) return;
+        if (!v.raycast || !v.graphic.raycast_target || !v.group.blocks_raycasts) return;
         if (!v.layout.screen_rect().contains(screen_position)) return;
         out.push_back({ObjectRef(&v.graphic.object()), v.sort_order, d, screen_position});
     });
@@ -239,7 +239,7 @@ void UiSystem::process_drag(PointerEventData& data, const EventSystem& es) {
     Object* drag = data.pointer_drag.get();
     if (!drag || data.delta == Vec2{}) return;
     if (!data.dragging) {
-        float threshold = static_cast<float>(std::max(es.pixelDragThreshold, 0));
+        float threshold = static_cast<float>(std::max(es.pixel_drag_threshold, 0));
         bool past = !data.use_drag_threshold ||
                     (data.position - data.press_position).length_squared() >= threshold * threshold;
         if (!past) return;
@@ -284,7 +284,7 @@ void UiSystem::enter_and_exit(PointerEventData& data, Object* new_enter) {
 }
 
 void UiSystem::process_navigation(const UiFrameInput& input, EventSystem& es) {
-    if (!es.sendNavigationEvents) return;
+    if (!es.send_navigation_events) return;
     MoveDirection dir = move_direction(input.move);
     if (dir == MoveDirection::None) {
         last_move_ = MoveDirection::None;

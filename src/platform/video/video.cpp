@@ -27,7 +27,7 @@ void collect_video_outputs(World& world, std::vector<VideoOutput>& out) {
     for (Component* c : players) {
         const auto* player = static_cast<const VideoPlayer*>(c);
         if (!player->is_active_and_enabled() || player->picture().empty()) continue;
-        out.push_back({player, &player->picture(), player->targetTexture});
+        out.push_back({player, &player->picture(), player->target_texture});
     }
 }
 

@@ -28,16 +28,16 @@ constexpr float kMaxPlaybackSpeed = 16.0f;
 
 void VideoPlayer::describe(Describe<VideoPlayer>& d) {
     d.field("clip", &VideoPlayer::clip)
-        .field("playOnStart", &VideoPlayer::playOnStart)
+        .field("playOnStart", &VideoPlayer::play_on_start)
         .field("loop", &VideoPlayer::loop)
-        .property("isLooping", &VideoPlayer::isLooping, &VideoPlayer::set_looping)
-        .field("playbackSpeed", &VideoPlayer::playbackSpeed)
-        .field("targetTexture", &VideoPlayer::targetTexture)
-        .enumeration("audioOutput", &VideoPlayer::audioOutput, {"None", "Direct"})
-        .field("loopPointReached", &VideoPlayer::loopPointReached)
-        .method("Play", &VideoPlayer::Play)
-        .method("Pause", &VideoPlayer::Pause)
-        .method("Stop", &VideoPlayer::Stop);
+        .property("isLooping", &VideoPlayer::is_looping, &VideoPlayer::set_looping)
+        .field("playbackSpeed", &VideoPlayer::playback_speed)
+        .field("targetTexture", &VideoPlayer::target_texture)
+        .enumeration("audioOutput", &VideoPlayer::audio_output, {"None", "Direct"})
+        .field("loopPointReached", &VideoPlayer::loop_point_reached)
+        .method("Play", &VideoPlayer::play)
+        .method("Pause", &VideoPlayer::pause)
+        .method("Stop", &VideoPlayer::stop);
 }
 
 VideoPlayer::VideoPlayer() = default;
@@ -47,11 +47,11 @@ VideoPlayer::~VideoPlayer() = default;
 // ---------------------------------------------------------------- phases
 
 void VideoPlayer::on_enable() {
-    if (playOnStart) Play();
+    if (play_on_start) play();
 }
 
 void VideoPlayer::on_disable() {
-    Stop();
+    stop();
     close_clip();
 }
 
@@ -91,7 +91,7 @@ void VideoPlayer::update() {
 
 // ---------------------------------------------------------------- entry points
 
-void VideoPlayer::Play() {
+void VideoPlayer::play() {
     if (!is_active_and_enabled()) {
         log_warning("VideoPlayer on \"" + object().path() + "\": cannot play while the player is disabled or its object inactive");
         return;
@@ -122,13 +122,13 @@ void VideoPlayer::Play() {
     steer_sound();
 }
 
-void VideoPlayer::Pause() {
+void VideoPlayer::pause() {
     if (state_ != State::Playing) return;
     state_ = State::Paused;
     steer_sound();
 }
 
-void VideoPlayer::Stop() {
+void VideoPlayer::stop() {
     state_ = State::Stopped;
     time_ = 0;
     if (decoder_) decoder_->seek(0.0, ++lap_);
@@ -173,8 +173,8 @@ double VideoPlayer::sound_time() const {
 // ---------------------------------------------------------------- helpers
 
 float VideoPlayer::speed() const {
-    if (!std::isfinite(playbackSpeed)) return 1.0f;
-    return std::clamp(playbackSpeed, 0.0f, kMaxPlaybackSpeed);
+    if (!std::isfinite(playback_speed)) return 1.0f;
+    return std::clamp(playback_speed, 0.0f, kMaxPlaybackSpeed);
 }
 
 bool VideoPlayer::open_clip() {
@@ -209,7 +209,7 @@ bool VideoPlayer::open_clip() {
     lap_ = 0;
     if (video_decoding())
         decoder_ = std::make_unique<video_detail::DecodeThread>(
-            bytes_, opened_path_, audioOutput == VideoAudioOutput::Direct && info_->has_sound);
+            bytes_, opened_path_, audio_output == VideoAudioOutput::Direct && info_->has_sound);
     return true;
 }
 
@@ -234,7 +234,7 @@ void VideoPlayer::show_due_picture() {
 }
 
 void VideoPlayer::steer_sound() {
-    if (!decoder_ || audioOutput != VideoAudioOutput::Direct) return stop_sound();
+    if (!decoder_ || audio_output != VideoAudioOutput::Direct) return stop_sound();
     if (!sound_) sound_ = decoder_->sound();
     if (!sound_) return;
     AudioMixer& mixer = audio_system(world()).mixer();
@@ -265,6 +265,6 @@ void VideoPlayer::stop_sound() {
     voice_ = {};
 }
 
-void VideoPlayer::fire_loop_point() { loopPointReached.invoke(Value::component(handle())); }
+void VideoPlayer::fire_loop_point() { loop_point_reached.invoke(Value::component(handle())); }
 
 }  // namespace afus

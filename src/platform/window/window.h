@@ -14,6 +14,10 @@
 // offscreen video driver gives a GL context anyway (WindowSettings::offscreen).
 //
 // Index: WindowSettings, GameWindow, render_frames_to_png.
+//
+// Include policy: the app includes window.h (frame_pacing.h for the pacing
+// rules alone); sdl_input_local.h is private to the module, and no SDL type
+// appears in a public header.
 #pragma once
 
 #include <functional>

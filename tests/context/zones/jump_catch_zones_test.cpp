@@ -280,11 +280,11 @@ TEST_F(JumpCatch, HangByEntryIsReleasedOnlyByTheButton) {
     run(1);
     EXPECT_EQ(state(), state::a3yoya9HAJA);
     z.on_trigger_exit(body);
-    button.onClick.invoke();
+    button.on_click.invoke();
     EXPECT_EQ(state(), state::sotiIri);
 
     force(state::sotiRun);
-    button.onClick.invoke();
+    button.on_click.invoke();
     EXPECT_EQ(state(), state::sotiRun);
 }
 

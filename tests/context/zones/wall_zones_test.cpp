@@ -94,7 +94,7 @@ TEST_F(WallHang, ButtonPicksTheMoveFromTheStickAndTheFacing) {
         wall.on_trigger_enter(body);
         player.transform().set_euler_angles({0, c.yaw, 0});
         hold_stick(c.h, c.v);
-        button.onClick.invoke();
+        button.on_click.invoke();
         EXPECT_EQ(state(), c.next.empty() ? state::wallT3angeshe : c.next);
     }
 }
@@ -104,7 +104,7 @@ TEST_F(WallHang, ButtonNeedsTheHangAndTheVolume) {
     reset_player(state::sotiRun);
     wall.on_trigger_enter(body);
     wall.on_trigger_exit(body);
-    button.onClick.invoke();
+    button.on_click.invoke();
     EXPECT_EQ(state(), state::wallT3angeshe) << "outside the volume";
     wall.on_trigger_enter(crate_body);
     EXPECT_FALSE(wall.ih);
@@ -112,7 +112,7 @@ TEST_F(WallHang, ButtonNeedsTheHangAndTheVolume) {
     reset_player(state::sotiRun);
     wall.on_trigger_enter(body);
     force(state::BlendTree);
-    button.onClick.invoke();
+    button.on_click.invoke();
     EXPECT_EQ(state(), state::BlendTree) << "not hanging";
 }
 
@@ -197,7 +197,7 @@ TEST_F(UpDownHang, ButtonClimbsOrDropsByTheVerticalStickOnly) {
         reset_player(state::sotiRun);
         wall.on_trigger_enter(body);
         hold_stick(c.h, c.v);
-        button.onClick.invoke();
+        button.on_click.invoke();
         EXPECT_EQ(state(), c.next.empty() ? state::wallT3angeshe : c.next);
     }
 }
@@ -321,7 +321,7 @@ TEST_F(RunEnd, ButtonChoosesByTypeAndStickAndSaysWhy) {
         hold_stick(c.h, c.v);
         force(state::A3you9Wall);
         log.clear();
-        button.onClick.invoke();
+        button.on_click.invoke();
         EXPECT_EQ(state(), c.next.empty() ? state::A3you9Wall : c.next);
         for (bool BoolSelectorWithTrigger::*f : {&BoolSelectorWithTrigger::isTop, &BoolSelectorWithTrigger::isBottom,
                                                  &BoolSelectorWithTrigger::isSide, &BoolSelectorWithTrigger::isGround})
@@ -335,7 +335,7 @@ TEST_F(RunEnd, PressOutsideTheVolumeSpeaksOnlyDuringTheRun) {
     hold_stick(0, 0.8f);
     force(state::A3you9Wall);
     log.clear();
-    button.onClick.invoke();
+    button.on_click.invoke();
     EXPECT_EQ(log.count("🚫 اللاعب ليس داخل الكوليدر."), 1u);
     EXPECT_EQ(state(), state::A3you9Wall);
     EXPECT_FALSE(selector.isTop);
@@ -343,7 +343,7 @@ TEST_F(RunEnd, PressOutsideTheVolumeSpeaksOnlyDuringTheRun) {
     force(state::BlendTree);
     selector.on_trigger_enter(body);
     log.clear();
-    button.onClick.invoke();
+    button.on_click.invoke();
     EXPECT_TRUE(log.lines().empty()) << "not running: nothing said";
 }
 

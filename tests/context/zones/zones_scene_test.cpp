@@ -75,7 +75,7 @@ TEST_F(ZonesScene, TheBoundButtonReachesEveryButtonDrivenZone) {
     run(1);
     // Hanging by T3ANGGGECHEpIKI: the shared button lets go.
     player_anim().play(state::a3yoya9HAJA);
-    object("hand").get_component<Button>()->onClick.invoke();
+    object("hand").get_component<Button>()->on_click.invoke();
     EXPECT_EQ(player_anim().current_state_name(), state::sotiIri);
     EXPECT_EQ(log.count("⚠️ الزر Button1 غير مربوط!"), 0u);
 }

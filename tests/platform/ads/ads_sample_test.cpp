@@ -70,7 +70,7 @@ TEST(AdsSampleScene, ButtonsDriveEveryFormatAndTheConsoleListsTheCallbacks) {
               "rewarded opened\nreward earned: coins 10\nrewarded closed\n"
               "banner hidden");
     EXPECT_TRUE(s.log.contains("Ads: reward earned: coins 10"));
-    EXPECT_EQ(s.world.find_by_scene_id("ads")->get_component<AdsSampleConsole>()->rewardsEarned, 1);
+    EXPECT_EQ(s.world.find_by_scene_id("ads")->get_component<AdsSampleConsole>()->rewards_earned, 1);
 }
 
 TEST(AdsSampleScene, OfflineLoadsFailAndShowsBeforeLoadsAreRefused) {

@@ -160,11 +160,11 @@ TEST(AdsBanner, LoadedBannerShowsAtTheTopUntilHiddenOrDestroyed) {
     ASSERT_TRUE(banner->is_visible());
     Object* overlay = s.network.overlay();
     ASSERT_TRUE(overlay);
-    EXPECT_EQ(overlay->get_component<Canvas>()->sortOrder, kOverlaySortOrder);
+    EXPECT_EQ(overlay->get_component<Canvas>()->sort_order, kOverlaySortOrder);
     Object* strip = overlay->find_child("Banner");
     ASSERT_TRUE(strip);
     EXPECT_TRUE(strip->active_self());
-    EXPECT_EQ(strip->get_component<UiRect>()->anchorMin.y, 1.0f) << "at the top";
+    EXPECT_EQ(strip->get_component<UiRect>()->anchor_min.y, 1.0f) << "at the top";
     EXPECT_EQ(strip->get_component<UiRect>()->size.x, 320.0f);
 
     banner->hide();
@@ -244,7 +244,7 @@ TEST(AdsInterstitial, CloseButtonWorksOnlyAfterItsDelay) {
     ASSERT_TRUE(close);
     auto* button = close->get_component<Button>();
     EXPECT_FALSE(button->interactable);
-    button->onClick.invoke();  // a press the button would not deliver yet
+    button->on_click.invoke();  // a press the button would not deliver yet
     s.frames(1);
     EXPECT_TRUE(ad->is_showing());
     EXPECT_EQ(watch_showing_ad(s.world), "the ad showing is an interstitial, not a rewarded ad");

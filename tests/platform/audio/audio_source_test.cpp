@@ -25,7 +25,7 @@ protected:
         auto& s = o.add_component<AudioSource>();
         s.clip = AssetRef{clip};
         s.loop = loop;
-        s.playOnStart = play_on_start;
+        s.play_on_start = play_on_start;
         world.end_batch();
         return s;
     }
@@ -168,7 +168,7 @@ TEST_F(AudioSourceTest, SpatialSourceFadesWithItsDistanceToTheListener) {
     // half the amplitude, a quarter of the energy.
     AudioSource& near_source = make_source("generated:fan", true, true, {0, 0, 0});
     AudioSource& far_source = make_source("generated:fan", true, true, {0, 0, 25.5f});
-    near_source.spatialBlend = far_source.spatialBlend = 1.0f;
+    near_source.spatial_blend = far_source.spatial_blend = 1.0f;
     auto energy_of = [&](AudioSource& heard, AudioSource& silenced) {
         heard.mute = false;
         silenced.mute = true;

@@ -33,8 +33,8 @@ struct JoystickScene {
         world.create_object("EventSystem").add_component<EventSystem>();
         Object& o = world.create_object("Joystick", canvas);
         auto& r = o.add_component<UiRect>();
-        r.anchorMin = r.anchorMax = {0, 0};
-        r.anchoredPosition = {150, 150};
+        r.anchor_min = r.anchor_max = {0, 0};
+        r.anchored_position = {150, 150};
         r.size = {200, 200};
         o.add_component<Image>();
         stick = &o.add_component<TouchJoystick>();
@@ -69,19 +69,20 @@ TEST(TouchJoystickDrags, TheOffsetOverTheRadiusIsTheAxisValue) {
         {"a small move counts from the first pixel", nullptr, {0, 0}, {3, 0}, {0.03f, 0}},
         {"diagonal", nullptr, {0, 0}, {60, 80}, {0.6f, 0.8f}},
         {"beyond the radius is clipped to the circle", nullptr, {0, 0}, {300, 400}, {0.6f, 0.8f}},
-        {"inside the dead zone reads zero", [](JoystickScene& s) { s.stick->deadZone = 0.2f; }, {0, 0}, {15, 0},
+        {"inside the dead zone reads zero", [](JoystickScene& s) { s.stick->dead_zone = 0.2f; }, {0, 0}, {15, 0},
          {0, 0}},
-        {"past the dead zone reads the plain value", [](JoystickScene& s) { s.stick->deadZone = 0.2f; }, {0, 0},
+        {"past the dead zone reads the plain value", [](JoystickScene& s) { s.stick->dead_zone = 0.2f; }, {0, 0},
          {30, 0}, {0.3f, 0}},
-        {"only horizontal", [](JoystickScene& s) { s.stick->axisOptions = TouchJoystick::AxisOptions::OnlyHorizontal; },
-         {0, 0}, {60, 80}, {0.6f, 0}},
+        {"only horizontal",
+         [](JoystickScene& s) { s.stick->axis_options = TouchJoystick::AxisOptions::OnlyHorizontal; }, {0, 0},
+         {60, 80}, {0.6f, 0}},
         {"the press alone moves a fixed stick", nullptr, {40, 0}, {40, 0}, {0.4f, 0}},
         {"a floating stick centres where the press began", [](JoystickScene& s) { s.stick->floating = true; },
          {40, 40}, {90, 40}, {0.5f, 0}},
         {"the radius is in canvas units, not pixels",
          [](JoystickScene& s) {
              auto& scaler = s.canvas->add_component<CanvasScaler>();
-             scaler.scaleFactor = 0.5f;  // the joystick now sits at (75, 75), 100 pixels wide
+             scaler.scale_factor = 0.5f;  // the joystick now sits at (75, 75), 100 pixels wide
          },
          {0, 0}, {25, 0}, {0.5f, 0}},
     };
@@ -96,8 +97,8 @@ TEST(TouchJoystickDrags, TheOffsetOverTheRadiusIsTheAxisValue) {
         EXPECT_NEAR(s.stick->value().y, c.expected.y, 1e-4f);
         EXPECT_NEAR(s.input.axis_raw("Horizontal"), c.expected.x, 1e-4f);
         EXPECT_NEAR(s.input.axis_raw("Vertical"), c.expected.y, 1e-4f);
-        EXPECT_NEAR(s.knob->anchoredPosition.x, c.expected.x * 100, 1e-2f);
-        EXPECT_NEAR(s.knob->anchoredPosition.y, c.expected.y * 100, 1e-2f);
+        EXPECT_NEAR(s.knob->anchored_position.x, c.expected.x * 100, 1e-2f);
+        EXPECT_NEAR(s.knob->anchored_position.y, c.expected.y * 100, 1e-2f);
         // Device axes never hear the on-screen joystick.
         EXPECT_EQ(s.input.device_axis_raw("Horizontal"), 0.0f);
         EXPECT_EQ(s.input.device_axis_raw("Vertical"), 0.0f);
@@ -105,7 +106,7 @@ TEST(TouchJoystickDrags, TheOffsetOverTheRadiusIsTheAxisValue) {
         s.finger(TouchPhase::Ended, center + c.drag);
         EXPECT_EQ(s.stick->value(), (Vec2{0, 0}));
         EXPECT_EQ(s.input.axis_raw("Horizontal"), 0.0f);
-        EXPECT_EQ(s.knob->anchoredPosition, (Vec2{0, 0}));
+        EXPECT_EQ(s.knob->anchored_position, (Vec2{0, 0}));
         EXPECT_FALSE(s.stick->is_pressed());
     }
 }
@@ -114,8 +115,8 @@ TEST(TouchJoystickDrags, AZoneCanHandItItsPointerEvents) {
     JoystickScene s;
     Object& zone = s.world.create_object("Zone", s.canvas);
     auto& r = zone.add_component<UiRect>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {0.5f, 1};  // the left half of the screen, drawn over the joystick
+    r.anchor_min = {0, 0};
+    r.anchor_max = {0.5f, 1};  // the left half of the screen, drawn over the joystick
     r.size = {0, 0};
     zone.add_component<Image>();
     zone.add_component<ForwardingZone>().joystick = Ref<TouchJoystick>(s.stick);
@@ -141,8 +142,8 @@ TEST(TouchJoystickDrags, HidingTheJoystickLetsGo) {
 
 TEST(TouchJoystickDrags, TheAxisNamesAreSettings) {
     JoystickScene s;
-    s.stick->horizontalAxisName = "Horizontal1";
-    s.stick->verticalAxisName = "Vertical1";
+    s.stick->horizontal_axis_name = "Horizontal1";
+    s.stick->vertical_axis_name = "Vertical1";
     s.finger(TouchPhase::Began, kStickCenter);
     s.finger(TouchPhase::Moved, kStickCenter + Vec2{0, 50});
     EXPECT_FLOAT_EQ(s.input.axis_raw("Vertical1"), 0.5f);

@@ -21,11 +21,11 @@ TEST(NavigationAgentWalk, GoesAroundTheWallToTheDestination) {
     NavigationAgent& agent = s.agent({-5, 0, 0});
     agent.speed = 4;
     set_destination_field(agent, {5, 0, 0});
-    EXPECT_TRUE(agent.pathPending) << "planned on the next update, not inside the call";
+    EXPECT_TRUE(agent.path_pending) << "planned on the next update, not inside the call";
     s.world.step_frame(kFrame);
-    EXPECT_FALSE(agent.pathPending);
-    ASSERT_TRUE(agent.hasPath);
-    EXPECT_GT(agent.remainingDistance, 10.5f) << "the way round is longer than the straight 10 m";
+    EXPECT_FALSE(agent.path_pending);
+    ASSERT_TRUE(agent.has_path);
+    EXPECT_GT(agent.remaining_distance, 10.5f) << "the way round is longer than the straight 10 m";
 
     Transform& t = agent.transform();
     float widest = 0, top_speed = 0;
@@ -38,7 +38,7 @@ TEST(NavigationAgentWalk, GoesAroundTheWallToTheDestination) {
                 widest = std::max(widest, std::abs(p.z));
             }
             top_speed = std::max(top_speed, agent.velocity.length());
-            return agent.remainingDistance < 1e-3f && agent.velocity.length() == 0;
+            return agent.remaining_distance < 1e-3f && agent.velocity.length() == 0;
         },
         10);
     ASSERT_TRUE(arrived);
@@ -55,14 +55,14 @@ TEST(NavigationAgentWalk, StoppedHoldsAndStoppingDistanceStopsShort) {
     NavigationScene s;
     s.floor();
     NavigationAgent& agent = s.agent({-5, 0, 2});
-    agent.stoppingDistance = 1.5f;
-    agent.isStopped = true;
-    agent.SetDestination({5, 0, 2});
+    agent.stopping_distance = 1.5f;
+    agent.is_stopped = true;
+    agent.set_destination({5, 0, 2});
     for (int i = 0; i < 30; ++i) s.world.step_frame(kFrame);
     EXPECT_NEAR(agent.transform().position().x, -5, 1e-4f);
-    EXPECT_TRUE(agent.hasPath) << "stopping keeps the path";
-    agent.isStopped = false;
-    ASSERT_TRUE(s.run_until([&] { return agent.velocity.length() == 0 && agent.remainingDistance < 1.6f; }, 10));
+    EXPECT_TRUE(agent.has_path) << "stopping keeps the path";
+    agent.is_stopped = false;
+    ASSERT_TRUE(s.run_until([&] { return agent.velocity.length() == 0 && agent.remaining_distance < 1.6f; }, 10));
     EXPECT_NEAR(agent.transform().position().x, 3.5f, 0.05f);
 }
 
@@ -88,14 +88,15 @@ TEST(NavigationAgentWalk, UnreachableDestinationEndsAtTheNearestReachablePoint) 
         s.box("Pillar", {9, 1.5f, -3}, {2, 3, 2});  // its top is walkable but 3 m up
         if (c.barrier) s.box("Barrier", {0, 1, 0}, {1, 2, 10});
         NavigationAgent& agent = s.agent({-5, 0, 0});
-        agent.SetDestination(c.destination);
-        ASSERT_TRUE(s.run_until([&] { return !agent.pathPending && agent.velocity.length() == 0 && s.world.time().frame_count > 5; }, 15));
+        agent.set_destination(c.destination);
+        ASSERT_TRUE(s.run_until(
+            [&] { return !agent.path_pending && agent.velocity.length() == 0 && s.world.time().frame_count > 5; }, 15));
         Vec3 p = agent.transform().position();
         EXPECT_NEAR(p.x, c.expected.x, 0.3f);
         EXPECT_NEAR(p.z, c.expected.z, 0.3f);
         EXPECT_LT(p.y, 0.2f) << "never up on the pillar";
-        EXPECT_TRUE(agent.hasPath);
-        EXPECT_NEAR(agent.remainingDistance, 0, 1e-3f);
+        EXPECT_TRUE(agent.has_path);
+        EXPECT_NEAR(agent.remaining_distance, 0, 1e-3f);
         for (const LogLine& l : log.lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
     }
 }
@@ -105,13 +106,13 @@ TEST(NavigationAgentWalk, WithoutAMeshWarnsOnceAndStaysPut) {
     LogCapture log;
     NavigationAgent& a = s.agent({1, 0, 1});
     NavigationAgent& b = s.agent({2, 0, 2});
-    a.SetDestination({5, 0, 5});
-    b.SetDestination({-5, 0, -5});
+    a.set_destination({5, 0, 5});
+    b.set_destination({-5, 0, -5});
     for (int i = 0; i < 30; ++i) s.world.step_frame(kFrame);
     EXPECT_EQ(a.transform().position(), (Vec3{1, 0, 1}));
     EXPECT_EQ(b.transform().position(), (Vec3{2, 0, 2}));
-    EXPECT_FALSE(a.hasPath);
-    EXPECT_FALSE(a.Warp({0, 0, 0}));
+    EXPECT_FALSE(a.has_path);
+    EXPECT_FALSE(a.warp({0, 0, 0}));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
     EXPECT_EQ(log.lines()[0].text,
@@ -122,15 +123,15 @@ TEST(NavigationAgentWalk, WarpSnapsToTheMeshAndDropsThePath) {
     NavigationScene s;
     s.floor();
     NavigationAgent& agent = s.agent({-5, 0, 0});
-    agent.baseOffset = 1;
-    agent.SetDestination({5, 0, 0});
+    agent.base_offset = 1;
+    agent.set_destination({5, 0, 0});
     s.world.step_frame(kFrame);
-    ASSERT_TRUE(agent.hasPath);
-    ASSERT_TRUE(agent.Warp({2, 0.7f, 1}));
-    EXPECT_FALSE(agent.hasPath);
+    ASSERT_TRUE(agent.has_path);
+    ASSERT_TRUE(agent.warp({2, 0.7f, 1}));
+    EXPECT_FALSE(agent.has_path);
     EXPECT_NEAR(agent.transform().position().x, 2, 1e-3f);
     EXPECT_NEAR(agent.transform().position().y, 1, 0.1f) << "mesh surface plus the base offset";
-    EXPECT_FALSE(agent.Warp({40, 0, 0})) << "nowhere near the mesh";
+    EXPECT_FALSE(agent.warp({40, 0, 0})) << "nowhere near the mesh";
     EXPECT_NEAR(agent.transform().position().x, 2, 1e-3f);
 }
 

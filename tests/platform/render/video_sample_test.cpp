@@ -44,7 +44,7 @@ bool is_intro_sky(Rgb c) { return c.b > 60 && c.b > c.g + 20 && brightness(c) > 
 TEST_F(VideoSampleTest, CentreOfTheOutputShowsTheVideoAtTwoSeconds) {
     AFUS_OPEN_WINDOW_OR_SKIP(640, 360);
     const Picture p = play_two_seconds();
-    ASSERT_TRUE(player_->isPlaying());
+    ASSERT_TRUE(player_->is_playing());
     EXPECT_NEAR(player_->time(), 2.0, 0.05);
     const Rgb centre = p.mean_around(320, 180);
     EXPECT_TRUE(is_intro_sky(centre)) << centre.r << "," << centre.g << "," << centre.b;
@@ -55,7 +55,7 @@ TEST_F(VideoSampleTest, CentreOfTheOutputShowsTheVideoAtTwoSeconds) {
 
 TEST_F(VideoSampleTest, NamedTargetTextureReceivesThePicture) {
     AFUS_OPEN_WINDOW_OR_SKIP(640, 360);
-    player_->targetTexture = "IntroScreen";
+    player_->target_texture = "IntroScreen";
     const Picture out = play_two_seconds();
     const RenderTexture* screen = world_.system<RenderSystem>().find_render_texture("IntroScreen");
     ASSERT_NE(screen, nullptr);

@@ -15,7 +15,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             Object& o = element(names[i], {-150.0f + 150.0f * static_cast<float>(i), 0}, {100, 50});
             buttons[i] = &o.add_component<Button>();
-            buttons[i]->onClick.add_listener([this, i](const Value&) { clicks.push_back(i); });
+            buttons[i]->on_click.add_listener([this, i](const Value&) { clicks.push_back(i); });
             record(o, names[i]);
         }
         es = EventSystem::current(world);
@@ -121,7 +121,7 @@ TEST_F(EventSystemTest, FirstSelectedIsSelectedOnStart) {
     Object& o = world.create_object("Second EventSystem");
     o.set_active(false);
     auto& other = o.add_component<EventSystem>();
-    other.firstSelected = ObjectRef(&buttons[2]->object());
+    other.first_selected = ObjectRef(&buttons[2]->object());
     world.destroy(*world.find_by_name("EventSystem"));
     frame();
     o.set_active(true);

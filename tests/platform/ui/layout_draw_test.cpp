@@ -29,10 +29,10 @@ TEST_F(UiFixture, RectanglesFollowAnchorsPivotAndPosition) {
         SCOPED_TRACE(c.name);
         Object& o = world.create_object(c.name, canvas);
         auto& r = o.add_component<UiRect>();
-        r.anchorMin = c.anchor_min;
-        r.anchorMax = c.anchor_max;
+        r.anchor_min = c.anchor_min;
+        r.anchor_max = c.anchor_max;
         r.pivot = c.pivot;
-        r.anchoredPosition = c.position;
+        r.anchored_position = c.position;
         r.size = c.size;
         std::optional<ScreenRect> s = r.screen_rect();
         ASSERT_TRUE(s);
@@ -45,7 +45,7 @@ TEST_F(UiFixture, ChildrenNestAndTheObjectScaleGrowsAboutThePivot) {
     Object& panel = element("Panel", {100, 0}, {200, 200});
     Object& child = world.create_object("Child", &panel);
     auto& r = child.add_component<UiRect>();
-    r.anchorMin = r.anchorMax = {0, 0};  // the panel's bottom-left corner
+    r.anchor_min = r.anchor_max = {0, 0};  // the panel's bottom-left corner
     r.size = {20, 20};
     EXPECT_EQ(r.screen_rect()->center(), (Vec2{400, 200}));
     panel.transform().set_local_scale({2, 2, 1});  // a pressed button growing
@@ -58,20 +58,20 @@ TEST_F(UiFixture, ChildrenNestAndTheObjectScaleGrowsAboutThePivot) {
 
 TEST_F(UiFixture, TheScalerMapsTheReferenceResolutionOntoTheScreen) {
     auto& scaler = canvas->add_component<CanvasScaler>();
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {400, 300};
+    scaler.ui_scale_mode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.reference_resolution = {400, 300};
     Object& o = element("Box", {50, 0}, {100, 100});
     EXPECT_FLOAT_EQ(scaler.scale_for(kScreen), 2.0f);
     std::optional<ScreenRect> s = o.get_component<UiRect>()->screen_rect();
     EXPECT_EQ(s->min, (Vec2{400, 200}));
     EXPECT_EQ(s->max, (Vec2{600, 400}));
     // A wider, shorter screen with match 0.5: the log-space blend keeps 1.
-    scaler.matchWidthOrHeight = 0.5f;
+    scaler.match_width_or_height = 0.5f;
     EXPECT_FLOAT_EQ(scaler.scale_for({800, 150}), 1.0f);
     EXPECT_FLOAT_EQ(scaler.scale_for({0, 0}), 1.0f);  // a minimised window
 
     // The short side against the reference's short side, held either way.
-    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithShortSide;
+    scaler.ui_scale_mode = CanvasScaler::ScaleMode::ScaleWithShortSide;
     for (Vec2 screen : {Vec2{1200, 600}, Vec2{600, 1200}}) EXPECT_FLOAT_EQ(scaler.scale_for(screen), 2.0f);
     EXPECT_FLOAT_EQ(scaler.scale_for({0, 0}), 1.0f);
 }
@@ -86,14 +86,14 @@ TEST_F(UiFixture, ObjectsOutsideACanvasHaveNoRectangle) {
 
 TEST_F(UiFixture, DrawItemsComeInCanvasSortThenHierarchyOrder) {
     Object& top = world.create_object("Top");
-    top.add_component<Canvas>().sortOrder = 1;
+    top.add_component<Canvas>().sort_order = 1;
     element("Over", {0, 0}, {10, 10}, &top);
     Object& back = element("Back", {0, 0}, {300, 300});
     Object& label = world.create_object("Label", &back);
     label.add_component<UiRect>();
     auto& text = label.add_component<Text>();
     text.text = "مرحبا Hello";
-    text.fontSize = 20;
+    text.font_size = 20;
     text.alignment = Text::Alignment::LowerRight;
     element("Front", {0, 0}, {100, 100});
     element("Hidden", {0, 0}, {100, 100}).set_active(false);
@@ -122,8 +122,8 @@ TEST_F(UiFixture, DrawColoursCarryGroupAlphaAndTheButtonTint) {
     Object& b = element("Button", {0, 0}, {100, 50}, &panel);
     auto& button = b.add_component<Button>();
     button.interactable = false;
-    button.colors.disabledColor = {0.5f, 0.5f, 0.5f, 1};
-    button.colors.fadeDuration = 0;
+    button.colors.disabled_color = {0.5f, 0.5f, 0.5f, 1};
+    button.colors.fade_duration = 0;
     Object& gone = element("Invisible", {0, 0}, {10, 10});
     gone.add_component<CanvasGroup>().alpha = 0;
     frame();
@@ -138,7 +138,7 @@ TEST_F(UiFixture, DrawColoursCarryGroupAlphaAndTheButtonTint) {
 TEST_F(UiFixture, FilledImagesReportTheirFill) {
     Object& bar = element("Health", {0, 0}, {200, 20});
     auto& image = *bar.get_component<Image>();
-    image.fillMethod = Image::FillMethod::Horizontal;
+    image.fill_method = Image::FillMethod::Horizontal;
     image.texture.path = "textures/bar.png";
     image.set_fill_amount(1.7f);  // health over 100 shows a full bar
     EXPECT_FLOAT_EQ(image.fill_amount(), 1.0f);
@@ -154,10 +154,10 @@ TEST_F(UiFixture, FilledImagesReportTheirFill) {
 }
 
 TEST_F(UiFixture, TextSizeIsInPixelsAfterTheCanvasScale) {
-    canvas->add_component<CanvasScaler>().scaleFactor = 1.5f;
+    canvas->add_component<CanvasScaler>().scale_factor = 1.5f;
     Object& o = world.create_object("Label", canvas);
     o.add_component<UiRect>();
-    o.add_component<Text>().fontSize = 24;
+    o.add_component<Text>().font_size = 24;
     std::vector<UiDrawItem> items;
     collect_ui_draw_items(world, kScreen, items);
     ASSERT_EQ(items.size(), 1u);

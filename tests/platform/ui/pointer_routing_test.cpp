@@ -49,13 +49,13 @@ TEST(PointerRoutingTable, MouseEventsReachTheFrontMostElementThatHandlesThem) {
         {"down outside, up on the button: no click", nullptr, kOff, kOn,
          {"bg:enter", "bg:down", "bg:up", "bg:exit", "button:enter"}},
         {"a canvas group that does not block ray casts lets the pointer through",
-         [](ButtonOverBackground& s) { s.button->add_component<CanvasGroup>().blocksRaycasts = false; }, kOn, kOn,
+         [](ButtonOverBackground& s) { s.button->add_component<CanvasGroup>().blocks_raycasts = false; }, kOn, kOn,
          kBackgroundClicked},
         {"a non-blocking group on the parent lets it through for the child too",
          [](ButtonOverBackground& s) {
              Object& panel = s.element("Panel", {0, 0}, {300, 300});
-             panel.get_component<Image>()->raycastTarget = false;
-             panel.add_component<CanvasGroup>().blocksRaycasts = false;
+             panel.get_component<Image>()->raycast_target = false;
+             panel.add_component<CanvasGroup>().blocks_raycasts = false;
              s.button->set_parent(&panel);
          },
          kOn, kOn, kBackgroundClicked},
@@ -68,7 +68,7 @@ TEST(PointerRoutingTable, MouseEventsReachTheFrontMostElementThatHandlesThem) {
          [](ButtonOverBackground& s) { s.button->get_component<Image>()->set_enabled(false); }, kOn, kOn,
          kBackgroundClicked},
         {"an image that is not a ray-cast target is not hit",
-         [](ButtonOverBackground& s) { s.button->get_component<Image>()->raycastTarget = false; }, kOn, kOn,
+         [](ButtonOverBackground& s) { s.button->get_component<Image>()->raycast_target = false; }, kOn, kOn,
          kBackgroundClicked},
         {"a transparent group still blocks: alpha alone does not hide from the pointer",
          [](ButtonOverBackground& s) { s.button->add_component<CanvasGroup>().alpha = 0; }, kOn, kOn,
@@ -150,9 +150,9 @@ TEST_F(PointerRouting, ElementsUnderAPositionComeFrontMostFirst) {
 
 TEST_F(PointerRouting, HigherSortOrderCanvasesAreHitFirst) {
     Object& top = world.create_object("Top");
-    top.add_component<Canvas>().sortOrder = 5;
+    top.add_component<Canvas>().sort_order = 5;
     Object& over = element("Over", {0, 0}, {10, 10}, &top);
-    canvas->get_component<Canvas>()->sortOrder = 1;  // still under "Top" though created first
+    canvas->get_component<Canvas>()->sort_order = 1;  // still under "Top" though created first
     std::vector<RaycastResult> hits;
     EventSystem::current(world)->raycast_all(at(kOn), hits);
     ASSERT_FALSE(hits.empty());

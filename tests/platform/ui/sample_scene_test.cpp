@@ -165,7 +165,7 @@ TEST_F(SampleScene, TheTabsShowOnePanelEach) {
 
 TEST_F(SampleScene, TheToggleAndTheSliderDriveTheirBindings) {
     click("soundToggle");
-    EXPECT_FALSE(builder.find("soundToggle")->get_component<Toggle>()->isOn);
+    EXPECT_FALSE(builder.find("soundToggle")->get_component<Toggle>()->is_on);
     EXPECT_FALSE(active("soundLabel"));
     click("volume");  // the middle of the track
     EXPECT_NEAR(builder.find("volume")->get_component<Slider>()->value(), 0.5f, 0.01f);

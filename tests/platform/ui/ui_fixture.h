@@ -66,7 +66,7 @@ public:
     Object& element(const char* name, Vec2 position, Vec2 size, Object* parent = nullptr) {
         Object& o = world.create_object(name, parent ? parent : canvas);
         auto& r = o.add_component<UiRect>();
-        r.anchoredPosition = position;
+        r.anchored_position = position;
         r.size = size;
         o.add_component<Image>();
         return o;

@@ -19,15 +19,15 @@ struct ButtonScene : UiScene {
         image = o.get_component<Image>();
         image->color = {1, 0.5f, 1, 1};
         ColorBlock& c = button->colors;
-        c.normalColor = {1, 1, 1, 1};
-        c.highlightedColor = {0.9f, 0.9f, 0.9f, 1};
-        c.pressedColor = {0.5f, 0.5f, 0.5f, 1};
-        c.selectedColor = {0.8f, 0.8f, 1, 1};
-        c.disabledColor = {0.4f, 0.4f, 0.4f, 0.5f};
-        c.fadeDuration = 0;
-        button->onClick.add_listener([this](const Value&) { ++clicks; });
-        button->onPointerDown.add_listener([this](const Value&) { ++downs; });
-        button->onPointerUp.add_listener([this](const Value&) { ++ups; });
+        c.normal_color = {1, 1, 1, 1};
+        c.highlighted_color = {0.9f, 0.9f, 0.9f, 1};
+        c.pressed_color = {0.5f, 0.5f, 0.5f, 1};
+        c.selected_color = {0.8f, 0.8f, 1, 1};
+        c.disabled_color = {0.4f, 0.4f, 0.4f, 0.5f};
+        c.fade_duration = 0;
+        button->on_click.add_listener([this](const Value&) { ++clicks; });
+        button->on_pointer_down_event.add_listener([this](const Value&) { ++downs; });
+        button->on_pointer_up_event.add_listener([this](const Value&) { ++ups; });
         frame();
     }
     Button* button = nullptr;
@@ -65,7 +65,7 @@ TEST(ButtonColorBlock, TheTargetImageIsTintedByTheState) {
          Selectable::State::Disabled, {0.4f, 0.4f, 0.4f, 0.5f}},
         {"the multiplier scales every colour",
          [&](ButtonScene& s) {
-             s.button->colors.colorMultiplier = 2;
+             s.button->colors.color_multiplier = 2;
              s.mouse_down(on);
          },
          Selectable::State::Pressed, {1, 1, 1, 2}},
@@ -91,7 +91,7 @@ TEST(ButtonColorBlock, TheTargetImageIsTintedByTheState) {
 
 TEST(ButtonColorBlock, TheTintFadesOverTheFadeDurationInRealTime) {
     ButtonScene s;
-    s.button->colors.fadeDuration = 0.2f;
+    s.button->colors.fade_duration = 0.2f;
     s.world.time().time_scale = 0;  // a paused game's menu still fades
     s.button->interactable = false;
     // The fade starts in the frame that sees the change and advances by the
@@ -107,9 +107,9 @@ TEST(ButtonColorBlock, TheTintFadesOverTheFadeDurationInRealTime) {
 
 TEST(ButtonColorBlock, ReplacingTheNormalColourShowsAtOnce) {
     ButtonScene s;
-    s.button->colors.fadeDuration = 0.1f;
+    s.button->colors.fade_duration = 0.1f;
     ColorBlock block = s.button->colors;
-    block.normalColor = {0, 1, 0, 1};
+    block.normal_color = {0, 1, 0, 1};
     s.button->set_colors(block);
     EXPECT_TRUE(colors_near(s.image->tint, {0, 1, 0, 1}));
 }
@@ -164,7 +164,7 @@ TEST(ButtonClick, SceneBindingsShowAndHideObjects) {
     ButtonScene s;
     Object& panel = s.world.create_object("Panel", s.canvas);
     panel.set_active(false);
-    s.button->onClick.bindings.push_back({Value::object(panel.handle()), "SetActive", Value::boolean(true)});
+    s.button->on_click.bindings.push_back({Value::object(panel.handle()), "SetActive", Value::boolean(true)});
     s.mouse_down(test::kCenter);
     s.mouse_up(test::kCenter);
     EXPECT_TRUE(panel.active_self());
@@ -179,12 +179,12 @@ TEST_F(UiFixture, ToggleFlipsOnClickAndNotifiesOnlyOnChange) {
     Object& check = element("Check", {0, 0}, {30, 30}, &o);
     toggle.graphic = Ref<UiGraphic>(check.get_component<Image>());
     std::vector<bool> heard;
-    toggle.onValueChanged.add_listener([&](const Value& v) { heard.push_back(v.as_bool()); });
+    toggle.on_value_changed.add_listener([&](const Value& v) { heard.push_back(v.as_bool()); });
     frame();
 
     mouse_down(kCenter);
     mouse_up(kCenter);
-    EXPECT_FALSE(toggle.isOn);
+    EXPECT_FALSE(toggle.is_on);
     EXPECT_EQ(check.get_component<Image>()->drawn_color(1).a, 0.0f);  // the check mark is hidden while off
 
     toggle.set_is_on(false);            // no change: silent
@@ -200,12 +200,12 @@ TEST_F(UiFixture, ToggleFlipsOnClickAndNotifiesOnlyOnChange) {
 TEST_F(UiFixture, SliderValueSetBeforeTheListenerIsAttachedIsNotHeard) {
     Object& o = element("Slider", {0, 0}, {200, 20});
     auto& slider = o.add_component<Slider>();
-    slider.minValue = 0;
-    slider.maxValue = 2;
+    slider.min_value = 0;
+    slider.max_value = 2;
     std::vector<float> heard;
 
     slider.set_value(1.5f);  // a settings screen restoring the stored value
-    slider.onValueChanged.add_listener([&](const Value& v) { heard.push_back(v.as_float()); });
+    slider.on_value_changed.add_listener([&](const Value& v) { heard.push_back(v.as_float()); });
     EXPECT_TRUE(heard.empty());
     EXPECT_FLOAT_EQ(slider.value(), 1.5f);
 
@@ -221,18 +221,18 @@ TEST_F(UiFixture, SliderFollowsThePointerAlongItsTrack) {
     auto& slider = o.add_component<Slider>();
     Object& area = world.create_object("Fill Area", &o);
     auto& area_rect = area.add_component<UiRect>();  // fills the slider
-    area_rect.anchorMin = {0, 0};
-    area_rect.anchorMax = {1, 1};
+    area_rect.anchor_min = {0, 0};
+    area_rect.anchor_max = {1, 1};
     area_rect.size = {0, 0};
     Object& fill = world.create_object("Fill", &area);
-    slider.fillRect = Ref<UiRect>(&fill.add_component<UiRect>());
+    slider.fill_rect = Ref<UiRect>(&fill.add_component<UiRect>());
     fill.get_component<UiRect>()->size = {0, 0};
     frame();
 
     input.feed_mouse_button(0, true, kCenter + Vec2{50, 0});  // three quarters along
     frame();
     EXPECT_NEAR(slider.value(), 0.75f, 1e-5f);
-    EXPECT_NEAR(fill.get_component<UiRect>()->anchorMax.x, 0.75f, 1e-5f);
+    EXPECT_NEAR(fill.get_component<UiRect>()->anchor_max.x, 0.75f, 1e-5f);
     input.feed_pointer_move(kCenter + Vec2{-100, 0});  // dragged to the start
     frame();
     EXPECT_NEAR(slider.value(), 0.0f, 1e-5f);
@@ -259,14 +259,14 @@ TEST_F(UiFixture, ScrollbarValueIsClampedAndPlacesItsHandle) {
     auto& bar = o.add_component<Scrollbar>();
     bar.size = 0.25f;
     Object& handle = world.create_object("Handle", &o);
-    bar.handleRect = Ref<UiRect>(&handle.add_component<UiRect>());
+    bar.handle_rect = Ref<UiRect>(&handle.add_component<UiRect>());
     std::vector<float> heard;
-    bar.onValueChanged.add_listener([&](const Value& v) { heard.push_back(v.as_float()); });
+    bar.on_value_changed.add_listener([&](const Value& v) { heard.push_back(v.as_float()); });
 
     bar.set_value(2.0f);  // past the top
     EXPECT_FLOAT_EQ(bar.value(), 1.0f);
-    EXPECT_NEAR(handle.get_component<UiRect>()->anchorMin.y, 0.75f, 1e-5f);
-    EXPECT_NEAR(handle.get_component<UiRect>()->anchorMax.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(handle.get_component<UiRect>()->anchor_min.y, 0.75f, 1e-5f);
+    EXPECT_NEAR(handle.get_component<UiRect>()->anchor_max.y, 1.0f, 1e-5f);
     bar.set_value(1.0f);
     EXPECT_EQ(heard, (std::vector<float>{1.0f}));
 }

@@ -72,9 +72,9 @@ protected:
         auto& p = o.add_component<VideoPlayer>();
         p.clip = AssetRef{clip};
         p.loop = loop;
-        p.playbackSpeed = speed;
+        p.playback_speed = speed;
         world.end_batch();
-        p.loopPointReached.add_listener([this, &p](const Value& v) {
+        p.loop_point_reached.add_listener([this, &p](const Value& v) {
             ++ends;
             end_frames.push_back(world.time().frame_count);
             EXPECT_EQ(v.kind(), Value::Kind::Component);
@@ -98,9 +98,9 @@ TEST_F(VideoPlayerTest, EndEventFiresOnceAtTheEndWithoutLoopAndReplaysFromTheSta
     VideoPlayer& p = make_player(kClip);
     Object& shown_at_end = world.create_object("Caption");
     shown_at_end.set_active(false);
-    p.loopPointReached.bindings.push_back({Value::object(shown_at_end.handle()), "SetActive", Value::boolean(true)});
+    p.loop_point_reached.bindings.push_back({Value::object(shown_at_end.handle()), "SetActive", Value::boolean(true)});
     EXPECT_NEAR(p.length(), kClipLength, 1e-6);
-    ASSERT_TRUE(p.isPlaying());
+    ASSERT_TRUE(p.is_playing());
 
     run_frames(49);
     EXPECT_EQ(ends, 0);
@@ -109,21 +109,21 @@ TEST_F(VideoPlayerTest, EndEventFiresOnceAtTheEndWithoutLoopAndReplaysFromTheSta
     run_frames(1);
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(shown_at_end.active_self());
-    EXPECT_FALSE(p.isPlaying());
+    EXPECT_FALSE(p.is_playing());
     EXPECT_EQ(p.time(), p.length());
     run_frames(100);
     EXPECT_EQ(ends, 1) << "a clip that has ended does not end again";
 
     // Played again from inside a frame (here: the listener of the first end of
     // a second round), it starts over and takes its whole length again.
-    p.loopPointReached.add_listener([&p](const Value&) {
-        if (!p.isPlaying()) p.Play();
+    p.loop_point_reached.add_listener([&p](const Value&) {
+        if (!p.is_playing()) p.play();
     });
-    p.Play();
+    p.play();
     EXPECT_NEAR(p.time(), 0.0, 1e-9);
     run_frames(50);
     ASSERT_EQ(ends, 2);
-    EXPECT_TRUE(p.isPlaying()) << "the listener replayed it";
+    EXPECT_TRUE(p.is_playing()) << "the listener replayed it";
     run_frames(49);
     EXPECT_EQ(ends, 2);
     run_frames(1);
@@ -135,7 +135,7 @@ TEST_F(VideoPlayerTest, EndEventFiresOnceAtEachLoopPoint) {
     VideoPlayer& p = make_player(kClip, /*loop=*/true);
     run_frames(150);
     EXPECT_EQ(end_frames, (std::vector<std::uint64_t>{50, 100, 150}));
-    EXPECT_TRUE(p.isPlaying());
+    EXPECT_TRUE(p.is_playing());
     EXPECT_NEAR(p.time(), 0.0, 1e-4);
     run_frames(10);
     EXPECT_NEAR(p.time(), 0.2, 1e-4);
@@ -144,7 +144,7 @@ TEST_F(VideoPlayerTest, EndEventFiresOnceAtEachLoopPoint) {
     p.set_looping(false);
     run_frames(40);
     EXPECT_EQ(ends, 4);
-    EXPECT_FALSE(p.isPlaying());
+    EXPECT_FALSE(p.is_playing());
 }
 
 // ---------------------------------------------------------------- clips that cannot play
@@ -169,7 +169,7 @@ TEST_F(VideoPlayerTest, ClipThatCannotPlayLogsOneErrorAndEndsAtOnce) {
         VideoPlayer& p = make_player(c.clip);
         run_frames(1);
         EXPECT_EQ(end_frames, (std::vector<std::uint64_t>{world.time().frame_count})) << "fires in the first frame";
-        EXPECT_FALSE(p.isPlaying());
+        EXPECT_FALSE(p.is_playing());
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
         EXPECT_NE(log.lines()[0].text.find(std::string(c.clip).empty() ? "(no clip)" : c.clip), std::string::npos)
@@ -179,7 +179,7 @@ TEST_F(VideoPlayerTest, ClipThatCannotPlayLogsOneErrorAndEndsAtOnce) {
         EXPECT_EQ(ends, 1);
 
         // Played again: it ends again at once, without a second error line.
-        p.Play();
+        p.play();
         run_frames(1);
         EXPECT_EQ(ends, 2);
         EXPECT_EQ(log.lines().size(), 1u);
@@ -193,7 +193,7 @@ TEST_F(VideoPlayerTest, ClipCutShortEndsWhereItsPicturesEnd) {
     // near 2 s, and the end comes with them.
     LogCapture log;
     VideoPlayer& p = make_player("video/intro_half.webm");
-    ASSERT_TRUE(p.isPlaying());
+    ASSERT_TRUE(p.is_playing());
     EXPECT_GT(p.length(), 1.0);
     EXPECT_LT(p.length(), 3.0);
     const auto frames = static_cast<int>(std::ceil(p.length() / 0.02 - 1e-3));
@@ -237,15 +237,15 @@ TEST_F(VideoPlayerTest, HeadlessRunEndsOnTheFrameTheClockReachesTheLength) {
 TEST_F(VideoPlayerTest, PauseKeepsTheTimeAndDelaysTheEndByThePause) {
     VideoPlayer& p = make_player(kClip);
     run_frames(20);
-    p.Pause();
-    EXPECT_TRUE(p.isPaused());
-    EXPECT_FALSE(p.isPlaying());
+    p.pause();
+    EXPECT_TRUE(p.is_paused());
+    EXPECT_FALSE(p.is_playing());
     const double paused_at = p.time();
     EXPECT_NEAR(paused_at, 0.4, 1e-5);
     run_frames(30);
     EXPECT_EQ(p.time(), paused_at);
     EXPECT_EQ(ends, 0);
-    p.Play();
+    p.play();
     EXPECT_EQ(p.time(), paused_at) << "Play after Pause resumes";
     run_frames(29);
     EXPECT_EQ(ends, 0);
@@ -253,9 +253,9 @@ TEST_F(VideoPlayerTest, PauseKeepsTheTimeAndDelaysTheEndByThePause) {
     EXPECT_EQ(end_frames, (std::vector<std::uint64_t>{80}));
 
     // Stop goes back to the start, and nothing ends while stopped.
-    p.Play();
+    p.play();
     run_frames(10);
-    p.Stop();
+    p.stop();
     EXPECT_EQ(p.time(), 0.0);
     run_frames(100);
     EXPECT_EQ(ends, 1);
@@ -266,8 +266,8 @@ TEST_F(VideoPlayerTest, PauseKeepsTheTimeAndDelaysTheEndByThePause) {
 TEST_F(VideoPlayerTest, PicturesFollowTheClockAcrossLoops) {
     set_video_decoding(true);
     VideoPlayer& p = make_player(kClip, /*loop=*/true);
-    p.audioOutput = VideoAudioOutput::None;
-    p.targetTexture = "ScreenTexture";
+    p.audio_output = VideoAudioOutput::None;
+    p.target_texture = "ScreenTexture";
     std::uint64_t last_serial = 0;
     // Frames of 0.02 s: check a picture in the middle of every other test frame,
     // through the loop point and into the second lap.
@@ -312,16 +312,16 @@ TEST_F(VideoPlayerTest, SoundStaysWithThePictureClockThroughPauseSpeedAndLoop) {
     // The headless mixer moves at the end of each frame, so between frames
     // the sound may lead by up to one frame of clip time, never more.
     const auto tied = [&](const char* when) {
-        EXPECT_NEAR(p.sound_time(), p.time(), 0.02 * p.playbackSpeed + 0.002) << when;
+        EXPECT_NEAR(p.sound_time(), p.time(), 0.02 * p.playback_speed + 0.002) << when;
     };
     run_frames(10);
     tied("playing");
-    p.Pause();
+    p.pause();
     run_frames(10);
     tied("paused");
     EXPECT_NEAR(p.time(), 0.22, 1e-5);
-    p.Play();
-    p.playbackSpeed = 2.0f;
+    p.play();
+    p.playback_speed = 2.0f;
     for (int i = 0; i < 10; ++i) {
         run_frames(1);
         tied("at speed 2");
@@ -330,7 +330,7 @@ TEST_F(VideoPlayerTest, SoundStaysWithThePictureClockThroughPauseSpeedAndLoop) {
     run_frames(12);  // past the loop point
     ASSERT_EQ(ends, 1);
     tied("after the loop point");
-    p.Stop();
+    p.stop();
     run_frames(1);
     EXPECT_LT(p.sound_time(), 0.0) << "Stop silences it";
 }
