@@ -27,13 +27,13 @@ void debouuuuu::start() {
     if (!player) return;
     // The player may outlive us (another object): hold ourselves by handle.
     Ref<debouuuuu> self(this);
-    listener_ = player->loopPointReached.add_listener([self](const Value&) {
+    listener_ = player->loop_point_reached.add_listener([self](const Value&) {
         if (debouuuuu* me = self.get()) me->on_video_end();
     });
 }
 
 void debouuuuu::on_destroy() {
-    if (VideoPlayer* player = vid.get(); player && listener_) player->loopPointReached.remove_listener(listener_);
+    if (VideoPlayer* player = vid.get(); player && listener_) player->loop_point_reached.remove_listener(listener_);
     listener_ = 0;
 }
 

@@ -194,7 +194,7 @@ TEST(debouuuuu, TheMarkIsSetAtTheVideosEndAndLaterStartsShowTheAfterObject) {
     EXPECT_FALSE(level.active("after"));
     level.frames(30);
     EXPECT_FALSE(prefs().has_key(k::video_seen)) << "not before the end";
-    level.component<VideoPlayer>("video").loopPointReached.invoke();
+    level.component<VideoPlayer>("video").loop_point_reached.invoke();
     EXPECT_FALSE(level.active("before"));
     EXPECT_TRUE(level.active("after"));
     EXPECT_EQ(prefs().get_int(k::video_seen, 0), 1);
@@ -210,10 +210,10 @@ TEST(debouuuuu, OnceDestroyedItNoLongerHearsTheVideo) {
     Object& holder = level.world.create_object("Holder");
     holder.add_component<debouuuuu>().vid = &video;
     level.frames(1);
-    EXPECT_EQ(video.loopPointReached.listener_count(), 2u);
+    EXPECT_EQ(video.loop_point_reached.listener_count(), 2u);
     level.world.destroy(holder);
     level.frames(1);
-    EXPECT_EQ(video.loopPointReached.listener_count(), 1u);
+    EXPECT_EQ(video.loop_point_reached.listener_count(), 1u);
 }
 
 // ---------------------------------------------------------------- sound hubs
