@@ -76,9 +76,10 @@ TEST(CoinManager, ASecondManagerRemovesItselfAndWithoutOneCoinsOnlyHide) {
     CoinManager* first = &level.component<CoinManager>("manager");
     Object& extra = level.world.create_object("Extra");
     extra.add_component<CoinManager>();
+    const ObjectRef extra_ref = extra.ref();
     level.frames(1);
     EXPECT_EQ(CoinManager::Instance.get(), first);
-    EXPECT_TRUE(extra.is_destroyed() || level.world.find_by_name("Extra") == nullptr);
+    EXPECT_EQ(extra_ref.get(), nullptr) << "the second manager's object is gone";
 
     // No manager: stored coins are not hidden on start, and a pickup is not kept.
     prefs().set_int("coin_(2.00, 1.00, 0.00)", 1);
