@@ -124,10 +124,12 @@ TEST(barmillll, ABrokenBarrelDropsOneItemAndIsDestroyedForGoodOnlyAfterAZoneee) 
 
     level.reload();  // died before saving: whole again
     EXPECT_FALSE(level.component<barmillll>("barrel1").isBroken);
+    level.log.clear();
     level.component<barmillll>("barrel1").razzz();
     level.enter("barrelzone");
-    EXPECT_TRUE(level.log.contains("🚩 اللاعب دخل منطقة الحفظ"));
-    EXPECT_TRUE(level.log.contains("✅ تم الحفظ: barrel_Barrel1"));
+    level.enter("barrelzone");  // a second volume in the same frame
+    EXPECT_EQ(level.log.count("🚩 اللاعب دخل منطقة الحفظ"), 2u);
+    EXPECT_EQ(level.log.count("✅ تم الحفظ: barrel_Barrel1"), 1u);
     EXPECT_FALSE(level.log.contains("✅ تم الحفظ: barrel_Barrel2"));
     EXPECT_FALSE(prefs().dirty());
     level.frames(1);
