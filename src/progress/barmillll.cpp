@@ -63,7 +63,8 @@ Sequence barmillll::watch_drop() {
 }
 
 void barmillll::SaveAndDestroy() {
-    if (!isBroken) return;
+    // Already on its way out: a second save volume in the same frame saves nothing new.
+    if (!isBroken || object().is_destroyed()) return;
     log_message("✅ تم الحفظ: " + saveKey);
     prefs().set_int(saveKey, 1);
     progress_keys::flush_progress();

@@ -76,9 +76,10 @@ TEST(CoinManager, ASecondManagerRemovesItselfAndWithoutOneCoinsOnlyHide) {
     CoinManager* first = &level.component<CoinManager>("manager");
     Object& extra = level.world.create_object("Extra");
     extra.add_component<CoinManager>();
+    const ObjectRef extra_ref = extra.ref();
     level.frames(1);
     EXPECT_EQ(CoinManager::Instance.get(), first);
-    EXPECT_TRUE(extra.is_destroyed() || level.world.find_by_name("Extra") == nullptr);
+    EXPECT_EQ(extra_ref.get(), nullptr) << "the second manager's object is gone";
 
     // No manager: stored coins are not hidden on start, and a pickup is not kept.
     prefs().set_int("coin_(2.00, 1.00, 0.00)", 1);
@@ -123,10 +124,12 @@ TEST(barmillll, ABrokenBarrelDropsOneItemAndIsDestroyedForGoodOnlyAfterAZoneee) 
 
     level.reload();  // died before saving: whole again
     EXPECT_FALSE(level.component<barmillll>("barrel1").isBroken);
+    level.log.clear();
     level.component<barmillll>("barrel1").razzz();
     level.enter("barrelzone");
-    EXPECT_TRUE(level.log.contains("🚩 اللاعب دخل منطقة الحفظ"));
-    EXPECT_TRUE(level.log.contains("✅ تم الحفظ: barrel_Barrel1"));
+    level.enter("barrelzone");  // a second volume in the same frame
+    EXPECT_EQ(level.log.count("🚩 اللاعب دخل منطقة الحفظ"), 2u);
+    EXPECT_EQ(level.log.count("✅ تم الحفظ: barrel_Barrel1"), 1u);
     EXPECT_FALSE(level.log.contains("✅ تم الحفظ: barrel_Barrel2"));
     EXPECT_FALSE(prefs().dirty());
     level.frames(1);
