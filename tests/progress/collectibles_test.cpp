@@ -24,6 +24,14 @@ using test::expect_near;
 
 const char* const kCoinSaved = "تم حفظ الكوينات!";
 
+// ---------------------------------------------------------------- scene files
+TEST(ProgressWiring, EveryComponentLoadsWithEveryFieldFromASceneFile) {
+    ProgressLevel level("Wiring");
+    EXPECT_EQ(level.error, "");
+    level.frames(3);
+    EXPECT_TRUE(level.log.lines().empty()) << level.log.lines().front().text;
+}
+
 // ---------------------------------------------------------------- coins
 TEST(Coin, CoinsCollectedBeforeASaveZoneComeBackAfterARestartAndSavedOnesStayGone) {
     ProgressLevel level;
