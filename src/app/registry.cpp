@@ -7,6 +7,7 @@
 #include "controls/register.h"
 #include "menus/register.h"
 #include "player/register.h"
+#include "progress/register.h"
 #include "platform/ads/ads.h"
 #include "platform/animation/animation.h"
 #include "platform/core/log.h"
@@ -39,6 +40,7 @@ void register_all_components() {
     register_camera_components();
     register_context_components();
     register_menus_components();
+    register_progress_components();
 }
 
 // Scenarios see a fixed landscape phone-sized screen, so that pointer
