@@ -14,25 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "camera/register.h"
+#include "app/registry.h"
 #include "context/probe_ray.h"
 #include "context/ray_cast_afus.h"
-#include "context/register.h"
-#include "controls/register.h"
-#include "menus/register.h"
-#include "platform/animation/animation.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/input/input_system.h"
-#include "platform/physics/physics.h"
-#include "platform/render/render.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
-#include "player/register.h"
 
 namespace afus {
 namespace {
@@ -43,23 +33,9 @@ constexpr Vec2 kScreen{1280, 720};
 // Standing 0.3 m before the door, facing it: every forward probe reaches it.
 constexpr Vec3 kAtDoor{43.6f, 0.036f, -0.98f};
 
-void register_level_components() {
-    register_audio_components();
-    register_ui_components();
-    register_input_components();
-    register_physics_components();
-    register_animation_components();
-    register_render_components();
-    register_player_components();
-    register_camera_components();
-    register_controls_components();
-    register_menus_components();
-    register_context_components();
-}
-
 // Loads the level into `world`; "" or the loader's message.
 std::string load_level(World& world) {
-    register_level_components();
+    register_all_components();
     set_log_to_stderr(false);
     world.system<InputSystem>().set_screen_size(kScreen);
     world.system<UiSystem>().set_screen_size(kScreen);

@@ -23,7 +23,6 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "progress/keys/progress_keys.h"
-#include "progress/register.h"
 #include "progress/save_point.h"
 
 namespace afus {
@@ -62,7 +61,6 @@ struct PlayedLevel {
         prefs_file = (folder / "prefs.json").string();
 
         register_all_components();
-        register_progress_components();
         set_log_to_stderr(false);
         set_content_root(folder.string());
         set_prefs_path(prefs_file);
