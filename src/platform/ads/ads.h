@@ -217,7 +217,6 @@ public:
     void begin_frame(World& world) override;
 
 private:
-    World& world_;
     std::shared_ptr<AdsCore> core_;
 };
 

@@ -240,7 +240,7 @@ void RewardedAd::show(std::function<void(const AdReward&)> on_earned) {
 }
 
 // ---------------------------------------------------------------- AdsSystem
-AdsSystem::AdsSystem(World& world) : world_(world), core_(std::make_shared<AdsCore>()) {
+AdsSystem::AdsSystem(World& world) : core_(std::make_shared<AdsCore>()) {
     core_->backend = std::make_unique<LocalAdNetwork>(world);
 }
 
