@@ -1,13 +1,17 @@
 #include "app/registry.h"
 
+#include "ads/register.h"
 #include "app/samples.h"
 #include "app/scenario.h"
 #include "camera/register.h"
 #include "context/register.h"
 #include "controls/register.h"
+#include "hazards/register.h"
 #include "menus/register.h"
+#include "objects/register.h"
 #include "player/register.h"
 #include "progress/register.h"
+#include "settings/register.h"
 #include "platform/ads/ads.h"
 #include "platform/animation/animation.h"
 #include "platform/core/log.h"
@@ -41,6 +45,10 @@ void register_all_components() {
     register_context_components();
     register_menus_components();
     register_progress_components();
+    register_hazards_components();
+    register_objects_components();
+    register_settings_components();
+    register_game_ads_components();
 }
 
 // Scenarios see a fixed landscape phone-sized screen, so that pointer

@@ -1,0 +1,8 @@
+// Registers traps, fans, bombs and shooters.
+#pragma once
+
+namespace afus {
+
+void register_trap_components();
+
+}  // namespace afus
