@@ -6,6 +6,7 @@
 #include "camera/register.h"
 #include "context/register.h"
 #include "controls/register.h"
+#include "enemies/register.h"
 #include "hazards/register.h"
 #include "menus/register.h"
 #include "objects/register.h"
@@ -47,6 +48,7 @@ void register_all_components() {
     register_progress_components();
     register_hazards_components();
     register_objects_components();
+    register_enemies_components();
     register_settings_components();
     register_game_ads_components();
 }

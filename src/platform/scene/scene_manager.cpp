@@ -210,6 +210,10 @@ std::string SceneManager::load_now(std::string_view name_or_path) {
         return error;
     }
     world_.clear();
+    // A scene is never entered paused, whichever component asked for the
+    // load and whatever the scene before it had set: leaving a paused level
+    // by a path that forgot the time scale must not freeze the next one.
+    world_.time().time_scale = 1;
     active_name_ = name;
     active_index_ = index;
     active_file_ = file;
@@ -221,6 +225,7 @@ std::string SceneManager::load_now(std::string_view name_or_path) {
 
 void SceneManager::load_parsed(const SceneData& scene, std::string name) {
     world_.clear();
+    world_.time().time_scale = 1;
     active_name_ = std::move(name);
     active_index_ = -1;
     active_file_.clear();

@@ -93,6 +93,17 @@ TEST_F(SceneLoad, RequestedLoadHappensAtTheEndOfTheFrameAndDestroysTheOldScene) 
     EXPECT_EQ(scenes.active_scene_name(), "One");
 }
 
+TEST_F(SceneLoad, ALoadedSceneStartsUnpausedAndABadLoadKeepsThePause) {
+    ASSERT_EQ(scenes.load_now("One"), "");
+    world.time().time_scale = 0;
+    scenes.request_load("NoSuchScene");
+    world.step_frame(0.016f);
+    EXPECT_EQ(world.time().time_scale, 0);  // still in the paused scene
+    scenes.request_reload();
+    world.step_frame(0.016f);
+    EXPECT_EQ(world.time().time_scale, 1);
+}
+
 TEST_F(SceneLoad, ABadLoadDuringPlayKeepsTheCurrentScene) {
     ASSERT_EQ(scenes.load_now("Two"), "");
     LogCapture capture;

@@ -1,0 +1,8 @@
+// Makes the enemies' components known to scene files.
+#pragma once
+
+namespace afus {
+
+void register_enemies_components();
+
+}  // namespace afus
