@@ -7,10 +7,16 @@
 #include "puzzles/activations/zones.h"
 #include "puzzles/mechanisms/doors.h"
 #include "puzzles/mechanisms/rotators.h"
+#include "puzzles/plates/pressure_plates.h"
 
 namespace afus {
 
 void register_puzzles_components() {
+    // Pressure plates.
+    register_component<PressurePlateSystem>();
+    register_component<PressurePlate>();
+    register_component<PlatformTriggerSystem>();
+    register_component<PlatformTrigger>();
     // Doors and bridges.
     register_component<DoorOpener>();
     register_component<opennDooooorrrr>();
