@@ -8,6 +8,7 @@
 #include "puzzles/mechanisms/doors.h"
 #include "puzzles/mechanisms/rotators.h"
 #include "puzzles/plates/pressure_plates.h"
+#include "puzzles/statues/statue_puzzle.h"
 
 namespace afus {
 
@@ -17,6 +18,10 @@ void register_puzzles_components() {
     register_component<PressurePlate>();
     register_component<PlatformTriggerSystem>();
     register_component<PlatformTrigger>();
+    // The statue puzzle.
+    register_component<StatuePuzzle>();
+    register_component<StatueMovement>();
+    register_component<StatueTrigger>();
     // Doors and bridges.
     register_component<DoorOpener>();
     register_component<opennDooooorrrr>();
