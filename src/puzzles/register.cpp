@@ -1,5 +1,6 @@
 #include "puzzles/register.h"
 
+#include "puzzles/activations/afus_event.h"
 #include "puzzles/activations/lifts.h"
 #include "puzzles/activations/movers.h"
 #include "puzzles/activations/spawners.h"
@@ -58,6 +59,8 @@ void register_puzzles_components() {
     register_component<laawdaaa>();
     register_component<Destrooyyy>();
     register_component<Keystore>();
+    // The hand button's message as scene bindings.
+    register_component<AfusEvent>();
 }
 
 }  // namespace afus

@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "puzzles/activations/afus_event.h"
 #include "puzzles/statues/statue_puzzle.h"
 
 namespace afus {
@@ -77,6 +78,17 @@ TEST_F(Statues, APuzzleWithoutADoorStillLocksWhenSolved) {
     }
     EXPECT_TRUE(puzzle.puzzleSolved);
     EXPECT_TRUE(statue[2]->isLocked);
+}
+
+TEST_F(Statues, TheHandButtonStrikesAStatueThroughItsBinding) {
+    auto& hand = statue[0]->object().add_component<AfusEvent>();
+    hand.onAfus.add_listener([this](const Value&) { statue[0]->siff(); });
+    world.send_message_upwards(statue[0]->object(), "Afus");
+    EXPECT_TRUE(statue[0]->isPulled);
+    EXPECT_EQ(hand.presses, 1);
+    hand.set_enabled(false);
+    world.send_message_upwards(statue[0]->object(), "Afus");
+    EXPECT_EQ(hand.presses, 1);
 }
 
 }  // namespace
