@@ -6,6 +6,7 @@
 #include "camera/register.h"
 #include "context/register.h"
 #include "controls/register.h"
+#include "diagnostics/register.h"
 #include "enemies/register.h"
 #include "hazards/register.h"
 #include "menus/register.h"
@@ -51,6 +52,7 @@ void register_all_components() {
     register_enemies_components();
     register_settings_components();
     register_game_ads_components();
+    register_diagnostics_components();
 }
 
 // Scenarios see a fixed landscape phone-sized screen, so that pointer
