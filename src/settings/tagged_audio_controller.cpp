@@ -30,7 +30,15 @@ void TaggedAudioController::start() {
     });
 }
 
-void TaggedAudioController::late_update() { ApplyAudioSetting(audioEnabled); }
+void TaggedAudioController::late_update() {
+    // Without a toggle of its own, a scene's controller follows the store, so
+    // it hears the choice made on a settings panel (a second controller) the
+    // frame it is made, instead of putting the sources back at its start value.
+    if (!linkedToggle)
+        audioEnabled =
+            prefs().get_int(progress_keys::tag_audio_enabled, progress_keys::tag_audio_enabled_default) == 1;
+    ApplyAudioSetting(audioEnabled);
+}
 
 void TaggedAudioController::on_destroy() {
     if (Toggle* toggle = linkedToggle.get(); toggle && toggle_listener_)

@@ -3,6 +3,10 @@
 // otherwise, each frame after animation, so objects that appear later are
 // caught on the next frame. The choice is stored ("TagAudioEnabled", flushed).
 //
+// A controller without a linked toggle follows the stored value each frame:
+// every scene keeps one on an object that is always active, beside the
+// settings panel's own (with the toggle), which is hidden most of the time.
+//
 // TaggedAudioController, in order:
 //   settings     targetTag, linkedToggle
 //   state        audioEnabled
@@ -26,7 +30,7 @@ class TaggedAudioController : public Component {
 
     // ---- settings
     std::string targetTag = "NoSound";
-    Ref<Toggle> linkedToggle;  // may be empty: the stored value alone decides
+    Ref<Toggle> linkedToggle;  // may be empty: the stored value decides, read every frame
 
     // ---- state
     bool audioEnabled = true;

@@ -191,6 +191,10 @@ TEST(TaggedAudioController, WithoutAToggleItWorksFromTheStoreAndItsTag) {
     EXPECT_TRUE(m.tagged->enabled());
     m.controller.SetAudioEnabled(true);
     EXPECT_EQ(prefs().get_int("TagAudioEnabled", -1), 1);
+    prefs().set_int("TagAudioEnabled", 0);  // a settings panel's controller chose
+    m.s.frames(1);
+    EXPECT_FALSE(m.controller.audioEnabled);
+    EXPECT_FALSE(m.untagged->enabled()) << "followed the store, not its start value";
 }
 
 // ---------------------------------------------------------------- the sound tools
