@@ -13,6 +13,7 @@
 #include "objects/register.h"
 #include "player/register.h"
 #include "progress/register.h"
+#include "puzzles/register.h"
 #include "settings/register.h"
 #include "platform/ads/ads.h"
 #include "platform/animation/animation.h"
@@ -50,6 +51,7 @@ void register_all_components() {
     register_hazards_components();
     register_objects_components();
     register_enemies_components();
+    register_puzzles_components();
     register_settings_components();
     register_game_ads_components();
     register_diagnostics_components();

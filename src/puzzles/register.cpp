@@ -1,0 +1,52 @@
+#include "puzzles/register.h"
+
+#include "puzzles/activations/lifts.h"
+#include "puzzles/activations/movers.h"
+#include "puzzles/activations/spawners.h"
+#include "puzzles/activations/switches.h"
+#include "puzzles/activations/zones.h"
+#include "puzzles/mechanisms/doors.h"
+#include "puzzles/mechanisms/rotators.h"
+
+namespace afus {
+
+void register_puzzles_components() {
+    // Doors and bridges.
+    register_component<DoorOpener>();
+    register_component<opennDooooorrrr>();
+    register_component<openDoorrrr>();
+    register_component<JisrAnim>();
+    register_component<OpenDoorUp>();
+    // Rotating mechanisms.
+    register_component<RotateHandle>();
+    register_component<StopFan>();
+    register_component<Rotator>();
+    register_component<RotateOnClick>();
+    register_component<RotateBackAndForth>();
+    register_component<RotateAndSoundOnTrigger>();
+    register_component<SakarRobini>();
+    // Movers.
+    register_component<SmoothMoveWithSound>();
+    register_component<MoveWithSounds>();
+    // Zone keys and lift calls.
+    register_component<activeKeyyyy>();
+    register_component<aCTIVlWARDDD>();
+    register_component<ActiveLhajraa>();
+    register_component<activeObjecttt>();
+    register_component<trueeKeyyy>();
+    register_component<SansotrAli>();
+    register_component<Animationsansorrrrr>();
+    // Spawners and switches.
+    register_component<SpawnnObjj>();
+    register_component<Spawner>();
+    register_component<UIRemoteSpawner>();
+    register_component<GetObjct>();
+    register_component<Truefinnn>();
+    register_component<trueeeeee>();
+    register_component<TriggerActions>();
+    register_component<laawdaaa>();
+    register_component<Destrooyyy>();
+    register_component<Keystore>();
+}
+
+}  // namespace afus
