@@ -118,8 +118,9 @@ TEST(GamePause, PauseAndResumeSetTheTimeScale) {
     Flow f;
     ASSERT_EQ(f.error, "");
     GamePause& pause = f.component<GamePause>("pause");
-    EXPECT_EQ(pause.delay, 3.0f);
-    EXPECT_EQ(pause.sceneName, "Level2");
+    GamePause fresh;
+    EXPECT_EQ(fresh.delay, 3.0f);
+    EXPECT_EQ(fresh.sceneName, "Level2");
     pause.Pause();
     f.run(10);
     EXPECT_EQ(f.world.time().time, 0) << "scaled time stands still";
@@ -135,7 +136,6 @@ TEST(GamePause, TheButtonChangesSceneAfterItsRealTimeDelayEvenWhenPaused) {
         SCOPED_TRACE(scale);
         Flow f;
         ASSERT_EQ(f.error, "");
-        f.component<GamePause>("pause").sceneName = kNext;
         f.run(1);  // start: the click handler
         f.world.time().time_scale = scale;
         f.component<Button>("changeButton").press();
@@ -163,7 +163,6 @@ TEST(GamePause, GoToSceneAfterDelayTakesItsOwnDelayAndEveryClickStartsAWait) {
     // Two clicks a second apart: the first wait to end changes scene.
     Flow g;
     ASSERT_EQ(g.error, "");
-    g.component<GamePause>("pause").sceneName = kNext;
     g.component<GamePause>("pause").delay = 1;
     g.run(1);
     g.component<Button>("changeButton").press();
@@ -185,7 +184,6 @@ TEST(GamePause, AnUnknownSceneIsTheSceneManagersErrorAndTheSceneRunsOn) {
 TEST(ristParti, AClickBuzzesLogsTheGameTimeAroundItsScaledWaitThenLoads) {
     Flow f;
     ASSERT_EQ(f.error, "");
-    f.component<ristParti>("rist").loadLevel = kNext;
     f.run(30);  // game time 0.5
     reset_vibration_count();
     f.component<Button>("ristButton").press();
@@ -203,7 +201,6 @@ TEST(ristParti, AClickBuzzesLogsTheGameTimeAroundItsScaledWaitThenLoads) {
 TEST(ristParti, WithTheGamePausedTheSceneNeverChanges) {
     Flow f;
     ASSERT_EQ(f.error, "");
-    f.component<ristParti>("rist").loadLevel = kNext;
     f.run(1);
     f.world.time().time_scale = 0;
     f.component<Button>("ristButton").press();
@@ -220,7 +217,6 @@ TEST(VideoEnd, VideoScraptLoadsItsSceneWhenTheClipEndsAndNotBefore) {
         SCOPED_TRACE(scale);
         Flow f("scenes/fixtures/menus_video.scene.json");
         ASSERT_EQ(f.error, "");
-        f.component<VideoScrapt>("next").loadLevel = kNext;
         f.world.time().time_scale = scale;
         f.run_seconds(0.95f);
         EXPECT_FALSE(f.arrived());
@@ -248,7 +244,6 @@ TEST(VideoEnd, lafaaaaaaaShowsTheSceneAndHidesTheMusicWhenTheClipEnds) {
 TEST(VideoEnd, AComponentGoneBeforeTheEndHearsNothing) {
     Flow f("scenes/fixtures/menus_video.scene.json");
     ASSERT_EQ(f.error, "");
-    f.component<VideoScrapt>("next").loadLevel = kNext;
     f.run(2);
     f.world.destroy(*f.object("next"));
     f.world.destroy(*f.object("swap"));
