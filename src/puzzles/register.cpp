@@ -1,5 +1,6 @@
 #include "puzzles/register.h"
 
+#include "puzzles/activations/afus_event.h"
 #include "puzzles/activations/lifts.h"
 #include "puzzles/activations/movers.h"
 #include "puzzles/activations/spawners.h"
@@ -7,10 +8,21 @@
 #include "puzzles/activations/zones.h"
 #include "puzzles/mechanisms/doors.h"
 #include "puzzles/mechanisms/rotators.h"
+#include "puzzles/plates/pressure_plates.h"
+#include "puzzles/statues/statue_puzzle.h"
 
 namespace afus {
 
 void register_puzzles_components() {
+    // Pressure plates.
+    register_component<PressurePlateSystem>();
+    register_component<PressurePlate>();
+    register_component<PlatformTriggerSystem>();
+    register_component<PlatformTrigger>();
+    // The statue puzzle.
+    register_component<StatuePuzzle>();
+    register_component<StatueMovement>();
+    register_component<StatueTrigger>();
     // Doors and bridges.
     register_component<DoorOpener>();
     register_component<opennDooooorrrr>();
@@ -47,6 +59,8 @@ void register_puzzles_components() {
     register_component<laawdaaa>();
     register_component<Destrooyyy>();
     register_component<Keystore>();
+    // The hand button's message as scene bindings.
+    register_component<AfusEvent>();
 }
 
 }  // namespace afus
