@@ -11,8 +11,7 @@ AFUS_DEFINE_COMPONENT(DeadFlag)
 
 void DeadFlag::describe(Describe<DeadFlag>& d) { AFUS_FIELD(d, matt); }
 
-std::shared_ptr<const AnimatorController> PushStage::controller() {
-    // Every state loops and has no exit: a test forces the state it needs.
+std::shared_ptr<const AnimatorController> still_controller() {
     constexpr std::string_view kText = R"({
       "parameters": [ { "name": "X", "type": "float" }, { "name": "ziz", "type": "bool" } ],
       "layers": [ { "defaultState": "Blend Tree", "ikPass": true, "states": [
@@ -29,7 +28,7 @@ PushStage::PushStage() {
     register_push_components();
     register_component<DeadFlag>();
     hero.set_tag("Player");
-    animator.set_controller(controller());
+    animator.set_controller(still_controller());
     animator.apply_root_motion = false;
     movement.set_enabled(false);
     world.time().fixed_delta_time = kStep;

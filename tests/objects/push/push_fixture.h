@@ -24,6 +24,9 @@ class DeadFlag : public Component {
     bool matt = false;
 };
 
+// The player's states, each looping with no exit: a test forces the state it needs.
+std::shared_ptr<const AnimatorController> still_controller();
+
 class PushStage : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.02f;  // one frame, one physics step
@@ -51,9 +54,8 @@ protected:
     float x_of(const Object& o) const { return o.transform().position().x; }
 
     // Two controllers with the same states, told apart by pointer.
-    static std::shared_ptr<const AnimatorController> controller();
-    ControllerAsset idle{"", controller()};
-    ControllerAsset pulling{"", controller()};
+    ControllerAsset idle{"", still_controller()};
+    ControllerAsset pulling{"", still_controller()};
 };
 
 }  // namespace afus::test
