@@ -4,7 +4,7 @@
 #include <string>
 
 #include "enemies/hurt_reactions.h"
-#include "hazards/death/enirje_spedd.h"
+#include "hazards/death/health.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"

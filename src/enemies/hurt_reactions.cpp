@@ -2,7 +2,6 @@
 
 #include "enemies/change_color.h"
 #include "enemies/enemy_common.h"
-#include "hazards/death/enirje_spedd.h"
 #include "hazards/death/health.h"
 #include "player/contract/player_contract.h"
 #include "platform/core/object.h"

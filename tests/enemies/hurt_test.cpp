@@ -3,7 +3,6 @@
 #include "enemies/change_color.h"
 #include "enemies/hurt_reactions.h"
 #include "enemy_stage.h"
-#include "hazards/death/enirje_spedd.h"
 #include "hazards/death/health.h"
 #include "platform/render/mesh_renderer.h"
 
