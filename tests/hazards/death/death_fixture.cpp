@@ -9,6 +9,7 @@
 #include "player/graviti.h"
 #include "player/ground_checks.h"
 #include "player/register.h"
+#include "progress/register.h"
 
 namespace afus::test {
 
@@ -40,6 +41,7 @@ DeathStage::DeathStage() {
     register_audio_components();
     register_ui_components();
     register_player_components();
+    register_progress_components();
     register_hazards_components();
     register_component<SilentAds>();
     set_content_root(AFUS_CONTENT_DIR);
