@@ -57,10 +57,13 @@ TEST_F(Reactions, AStruckStoneBouncesOnceAtATimeAndShowsTheWoundOnlyWhileItsEnem
         mover.MoveUpAndReturn();  // the sword still touches it mid-bounce: ignored
         frames(16);
         EXPECT_NEAR(o.transform().position().y, 3, 1e-4f) << "at the top after 0.5 s";
-        frames(60);
+        frames(55);
         EXPECT_NEAR(o.transform().position().y, 3, 1e-4f) << "staying 1 s";
+        EXPECT_EQ(source.clip.path, "generated:up");
+        frames(10);
         EXPECT_EQ(source.clip.path, "generated:down");
-        frames(31);
+        EXPECT_LT(o.transform().position().y, 3);
+        frames(30);
         EXPECT_NEAR(o.transform().position().y, 1, 1e-4f);
         EXPECT_FALSE(mover.isMoving);
         frames(60);
