@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "platform/core/reflect.h"
 #include "platform/core/world.h"
 #include "platform/physics/colliders.h"
 #include "player/attack/player_attack_3d.h"
+#include "player/attack/strike_targets.h"
 #include "player/contract/player_contract.h"
 
 namespace afus {
@@ -36,11 +36,7 @@ void PulseYAndDestroy::on_trigger_enter(Collider& other) {
     world().destroy(object());
     // The sound hub belongs to progress, which this library does not link:
     // its pickup sound is reached by its class and method names.
-    if (const TypeInfo* hub = TypeRegistry::instance().find("SonCoinsSc")) {
-        std::vector<Component*> hubs;
-        world().find_all_of_type(*hub, hubs);
-        if (!hubs.empty()) hubs.front()->call_method("Aache");
-    }
+    if (Component* hub = attack::scene_component_named(world(), "SonCoinsSc")) hub->call_method("Aache");
     std::vector<PlayerAttack3D*> throwers;
     world().find_all_of_type(throwers);
     if (!throwers.empty()) throwers.front()->JOZZZZ += kFireballs;

@@ -54,7 +54,8 @@ void PlayerAttack3D::ShootFireball() {
 
 void PlayerAttack3D::store_count() const {
     prefs().set_int(progress_keys::fireball_count, JOZZZZ);
-    // The key table is header-only here: its flush helper lives with progress.
+    // progress_keys::flush_progress is this same flush, but lives in the
+    // progress library, which builds on this one.
     prefs().flush();
 }
 

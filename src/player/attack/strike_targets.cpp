@@ -22,11 +22,11 @@ Component* scene_component_named(World& world, std::string_view type_name) {
     return nullptr;
 }
 
-bool read_bool_field(const Component& component, std::string_view field) {
+bool read_bool_field(Component& component, std::string_view field) {
     const TypeInfo& type = component.type();
     const FieldInfo* f = type.find_field(field);
     if (!f) return false;
-    const Value v = f->get(type.self(const_cast<Component*>(&component)));
+    const Value v = f->get(type.self(&component));
     return v.kind() == Value::Kind::Bool && v.as_bool();
 }
 

@@ -21,6 +21,6 @@ Component* first_component_named(const Object& object, std::string_view type_nam
 Component* scene_component_named(World& world, std::string_view type_name);
 
 // The bool field `field` of `component`; false when it has no such bool.
-bool read_bool_field(const Component& component, std::string_view field);
+bool read_bool_field(Component& component, std::string_view field);
 
 }  // namespace afus::attack

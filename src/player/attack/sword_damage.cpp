@@ -14,7 +14,7 @@ void SwordDamage::describe(Describe<SwordDamage>& d) {
 }
 
 bool SwordDamage::swinging() const {
-    const Component* flag = SS.get();
+    Component* flag = SS.get();
     return flag && attack::read_bool_field(*flag, "attack");
 }
 

@@ -2,6 +2,7 @@
 // the avatar swaps, the hand helpers, the drop trap and the frame pacing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
