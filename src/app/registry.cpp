@@ -7,6 +7,7 @@
 #include "context/register.h"
 #include "controls/register.h"
 #include "diagnostics/register.h"
+#include "effects/register.h"
 #include "enemies/register.h"
 #include "hazards/register.h"
 #include "menus/register.h"
@@ -55,6 +56,7 @@ void register_all_components() {
     register_settings_components();
     register_game_ads_components();
     register_diagnostics_components();
+    register_effects_components();
 }
 
 // Scenarios see a fixed landscape phone-sized screen, so that pointer
