@@ -2,6 +2,7 @@
 
 #include "hazards/traps/branch_trap.h"
 #include "hazards/traps/cannon_shooter.h"
+#include "hazards/traps/deadly_contacts.h"
 #include "hazards/traps/fan_script.h"
 #include "hazards/traps/moving_mort.h"
 #include "hazards/traps/repeating_fire_trap.h"
@@ -23,6 +24,9 @@ void register_trap_components() {
     register_component<CannonShooter>();
     register_component<TurretShoot>();
     // Contact traps.
+    register_component<fanmortttt>();
+    register_component<bombbb>();
+    register_component<Thakkefatttt>();
     register_component<thakhefatttt>();
     register_component<morthakhfattt>();
     register_component<khafffaaa>();
