@@ -81,7 +81,8 @@ void Thakkefatttt::start() { audioSource = object().get_component<AudioSource>()
 
 void Thakkefatttt::on_trigger_enter(Collider& other) {
     if (!is_player(other)) return;
-    if (GameOverr* g = ss.get()) g->Vida -= kDamage;
+    // A dead player takes no more damage; the trap still strikes.
+    if (GameOverr* g = ss.get(); g && !g->matt) g->Vida -= kDamage;
     force(thakhefatt, "2");
     if (AudioSource* s = audioSource.get(); s && !atack.empty()) s->play_one_shot(atack, Volume);
 }

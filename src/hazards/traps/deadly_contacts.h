@@ -4,8 +4,9 @@
 //   fanmortttt    player enters, alive with health left: fan sound, "bommmmb"
 //   bombbb        player enters, not dead: explosion sound and blast shown,
 //                 "bommmmb", the bomb hidden
-//   Thakkefatttt  player enters: health -100 (GameOverr then forces "MORT"),
-//                 the trap animator into "2", its strike sound
+//   Thakkefatttt  player enters: health -100 (GameOverr then forces "MORT";
+//                 none once the player is dead), the trap animator into "2",
+//                 its strike sound
 //
 // Every reference may be empty; that step is then skipped. Without its
 // GameOverr a trap cannot tell a dead player from a live one: it logs the

@@ -92,7 +92,10 @@ void mortnowarrr::spring() {
 void hablllll::describe(Describe<hablllll>& d) { AFUS_FIELD(d, PL); }
 
 void hablllll::on_trigger_stay(Collider& other) {
-    if (other.object().compare_tag(contract::tag::H)) force(PL, "AGLI");
+    if (!other.object().compare_tag(contract::tag::H)) return;
+    // PL is the player's animator where a level uses this: a body already in
+    // a death state is not stood up again.
+    if (Animator* a = PL.get(); a && !contract::is_death_state(a->current_state_name())) a->play("AGLI");
 }
 
 // ---------------------------------------------------------------- falseColideeeerrrr

@@ -7,7 +7,8 @@
 //   khafffaaa           player enters: show son, switch on cc's animator
 //   mortnowarrr         a "nono" collider or the player stays: springs once
 //                       (its own trigger volumes are destroyed)
-//   hablllll            an "H" collider stays: PL into "AGLI"
+//   hablllll            an "H" collider stays: PL into "AGLI" (not out of a
+//                       death state)
 //   falseColideeeerrrr  player stays: the box collider on CC gives way
 //
 // Every reference may be empty; that step is then skipped.

@@ -53,7 +53,7 @@ void TurretShoot::update() {
     bool show_line = true;
     if (auto hit = PhysicsSystem::of(world()).raycast(origin, forward, detectionRange, visionMask)) {
         end = hit->point;
-        if (playerOnlyMask.contains(hit->object->layer())) {
+        if (hit->object && playerOnlyMask.contains(hit->object->layer())) {
             if (fireCooldown <= 0) {
                 Shoot();
                 fireCooldown = 1.0f / fireRate;

@@ -134,17 +134,22 @@ TEST_F(Nowara, ThePlayerSpringsItWithoutTheDeathAnimation) {
     EXPECT_EQ(colliders(*t.volume), 0);
 }
 
-TEST_F(Traps, HablllllAnswersOnlyAThingTaggedH) {
+TEST_F(Traps, HablllllAnswersOnlyAThingTaggedHAndNeverStandsUpTheDead) {
     Object& v = volume("Volume");
-    Object& t = make("Swing", [](Object&) {});
-    Animator& swing = trap_animator(t);
-    v.add_component<hablllll>().PL = &swing;
+    v.add_component<hablllll>().PL = &player_animator;
     stay(v, player_collider());
     run(1);
-    EXPECT_EQ(swing.current_state_name(), "0") << "the player is ignored";
-    stay(v, stranger("H"));
+    EXPECT_EQ(player_animator.current_state_name(), "Blend Tree") << "the player is ignored";
+    Collider& h = stranger("H");
+    stay(v, h);
     run(1);
-    EXPECT_EQ(swing.current_state_name(), "AGLI");
+    EXPECT_EQ(player_animator.current_state_name(), "AGLI");
+    for (const char* death : {"agheliAmathe", "bommmmb", "MORT", "MortL9ODAM"}) {
+        player_animator.play(death);
+        stay(v, h);
+        run(1);
+        EXPECT_EQ(player_animator.current_state_name(), death);
+    }
 }
 
 TEST_F(Traps, FalseFloorGivesWayUnderThePlayerOnly) {

@@ -139,9 +139,10 @@ TEST_F(Deadly, StrikingTrapTakesAllTheHealthAndGameOverrForcesTheDeath) {
     EXPECT_EQ(state(), "MORT") << "forced by GameOverr at the health below 1";
     run(1);
     EXPECT_TRUE(game_over.matt);
-    // No test of its own: a second visit takes another 100.
+    // Dead: the trap strikes again, the body takes no more.
     enter(v, player_collider());
-    EXPECT_FLOAT_EQ(game_over.Vida, -100);
+    EXPECT_FLOAT_EQ(game_over.Vida, 0);
+    EXPECT_EQ(voices(), 2);
 }
 
 TEST_F(Deadly, WithoutGameOverrATrapSaysSoAndStillSprings) {
