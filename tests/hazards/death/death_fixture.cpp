@@ -9,6 +9,7 @@
 #include "player/graviti.h"
 #include "player/ground_checks.h"
 #include "player/register.h"
+#include "progress/register.h"
 
 namespace afus::test {
 
@@ -40,9 +41,14 @@ DeathStage::DeathStage() {
     register_audio_components();
     register_ui_components();
     register_player_components();
+    register_progress_components();
     register_hazards_components();
     register_component<SilentAds>();
     set_content_root(AFUS_CONTENT_DIR);
+
+    // The test volumes (layer 2) never meet the player (layer 8) in the
+    // physics step: each test delivers the events it means, when it means them.
+    PhysicsSystem::of(world).set_layers_collide(2, 8, false);
 
     floor.transform().set_position({0, -0.5f, 0});
     floor.add_component<BoxCollider>().set_size({40, 1, 4});

@@ -59,7 +59,8 @@ struct DeathStage {
     // Every component of `volume` hears the player's capsule enter or stay.
     void enter(Object& volume, Object* who = nullptr);
     void stay(Object& volume, Object* who = nullptr);
-    // A trigger box of `size` metres at `position`.
+    // A trigger box of `size` metres at `position`, on layer 2, which the
+    // physics step keeps apart from the player.
     Object& volume(const char* name, Vec3 position, Vec3 size = {1, 1, 1});
     template <class T>
     bool has() const {

@@ -335,6 +335,44 @@ TEST_F(DeathTest, ColiderMorrrttDoesNotStandADeadPlayerUpAgain) {
     EXPECT_EQ(state(), "bommmmb");
 }
 
+// ---------------------------------------------------------------- references left empty
+TEST_F(DeathTest, EveryDetectorWithItsReferencesUnsetSkipsThoseStepsAndStillDoesTheRest) {
+    Object& v = volume("Everything", {0, 0.5f, 0});
+    v.add_component<HitByCollider>();
+    v.add_component<ColiderMortGHli>();
+    v.add_component<coliderMorrrtt>();
+    v.add_component<MortSoti>().dastons = 5;
+    v.add_component<Morrrrrttt>().mortt();
+    run();
+    stay(v);
+    enter(v);
+    run();
+    EXPECT_EQ(state(), "Blend Tree");
+    EXPECT_FLOAT_EQ(health.Vida, 100);
+    EXPECT_FALSE(health.matt);
+    EXPECT_FALSE(capsule.enabled()) << "HitByCollider still switches the capsule off";
+    for (const LogLine& line : log.lines()) EXPECT_EQ(line.level, LogLevel::Log) << line.text;
+    log.clear();
+
+    // A kill by the sweep with no animator, lives, camera or list: the body's
+    // movement still comes off and the line is still logged.
+    PlayerDeath& sweep = hero.add_component<PlayerDeath>();
+    sweep.deathLayer = LayerMask::only(12);
+    Object& spikes = world.create_object("Spikes");
+    spikes.set_layer(12);
+    spikes.transform().set_position({2, 0.5f, 0});
+    spikes.add_component<BoxCollider>().set_size({0.05f, 1, 2});
+    run();
+    hero.transform().set_position({4, 0, 0});
+    run();
+    EXPECT_TRUE(log.contains("Player Died"));
+    EXPECT_FALSE(has<Graviti>());
+    EXPECT_EQ(state(), "Blend Tree");
+    for (const LogLine& line : log.lines()) EXPECT_EQ(line.text, "Player Died");
+    sweep.ristparti();  // no lives component: the level again
+    EXPECT_TRUE(scenes().load_pending());
+}
+
 // ---------------------------------------------------------------- JumpDeathByAnimation
 TEST(JumpDeathByAnimationLanding, AJumpWhoseFallEndsInTheAirIsADeathOnceAndALandedOneIsNot) {
     for (const bool airborne : {true, false}) {
