@@ -40,6 +40,10 @@ void ButtonScaler::update() {
     object().transform().set_local_scale(lerp(object().transform().local_scale(), targetScale, t));
 }
 
+void ButtonScaler::on_disable() {
+    if (isHovered) release();
+}
+
 void ButtonScaler::on_pointer_enter(const PointerEventData&) {
     ButtonScalerManager* manager = ButtonScalerManager::Instance.get();
     if (!manager || manager->IsAnyButtonPressed()) return;

@@ -42,6 +42,9 @@ class ButtonScaler : public Component,
     // ---- phases
     void start() override;
     void update() override;
+    // A button hidden or switched off while held never hears its release;
+    // letting go here keeps it from locking every other button.
+    void on_disable() override;
 
     // ---- handlers
     void on_pointer_enter(const PointerEventData& event) override;

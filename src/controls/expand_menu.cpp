@@ -57,8 +57,13 @@ void ExpandMenu::on_destroy() {
 }
 
 void ExpandMenu::ToggleMenu() {
-    start_sequence(isExpanded ? hide() : show());
+    run(isExpanded ? hide() : show());
     isExpanded = !isExpanded;
+}
+
+void ExpandMenu::run(Sequence sequence) {
+    stop_sequence(running_);
+    running_ = start_sequence(std::move(sequence));
 }
 
 void ExpandMenu::update() {
@@ -66,7 +71,7 @@ void ExpandMenu::update() {
     const InputSystem& input = world().system<InputSystem>();
     if (!input.primary_pointer_pressed()) return;
     if (pointer_over_menu(input.primary_pointer_position())) return;
-    start_sequence(hide());
+    run(hide());
     isExpanded = false;
 }
 

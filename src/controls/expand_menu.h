@@ -1,7 +1,8 @@
 // ExpandMenu: one main button that fans out its sub-buttons one after
 // another along a fixed offset and gathers them back; a tap anywhere else
-// closes the fan. Sequences are never stopped, so a quick second toggle
-// runs an opening and a closing side by side, as a finger expects.
+// closes the fan. Starting an opening stops a closing still under way and the
+// other way round, so a quick second toggle never leaves sub-buttons shown
+// on a menu that counts as closed.
 //
 // ExpandMenu, in order:
 //   settings   mainButton, subButtons, buttonOffset, distanceFromMain,
@@ -45,7 +46,9 @@ private:
     Sequence hide();
     Vec2 main_position() const;
     bool pointer_over_menu(Vec2 screen_position) const;
+    void run(Sequence sequence);
     Event::ListenerId listener_ = 0;
+    SequenceHandle running_;
 };
 
 }  // namespace afus

@@ -50,6 +50,15 @@ TEST(ButtonScaler, AHeldButtonGrowsAndLocksTheOthersUntilReleased) {
     EXPECT_NEAR(s.a->object().transform().local_scale().x, 1.0f, 1e-3);
 }
 
+TEST(ButtonScaler, AHeldButtonThatIsHiddenLetsTheOthersGo) {
+    ScalerScene s;
+    s.finger(0, TouchPhase::Began, {-150, 0});
+    ASSERT_TRUE(s.a->isHovered);
+    s.a->object().set_active(false);
+    EXPECT_EQ(s.manager->currentButton.get(), nullptr);
+    EXPECT_TRUE(s.b->object().get_component<Button>()->interactable);
+}
+
 TEST(ButtonScaler, WithoutAManagerTouchesAreIgnoredAndASecondManagerGoes) {
     ScalerScene lone(false);
     lone.finger(0, TouchPhase::Began, {-150, 0});
@@ -125,6 +134,18 @@ TEST(ExpandMenu, TheFanOpensOneByOneAndAnOutsideTapClosesIt) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(s.shown(i));
         EXPECT_EQ(s.at(i), (Vec2{0, 0}));
+    }
+}
+
+TEST(ExpandMenu, ClosingWhileItOpensStopsTheOpening) {
+    MenuScene s;
+    s.tap({0, 0});
+    s.frame(25);  // the second sub-button is on its way out
+    s.tap({300, -250});
+    s.frame(120);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(s.shown(i)) << i;
+        EXPECT_EQ(s.at(i), (Vec2{0, 0})) << i;
     }
 }
 

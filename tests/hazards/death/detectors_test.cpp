@@ -15,6 +15,9 @@
 #include "platform/input/input_system.h"
 #include "player/graviti.h"
 #include "player/ground_checks.h"
+#include "platform/prefs/prefs.h"
+#include "progress/keys/progress_keys.h"
+#include "progress/save_player.h"
 #include "progress/sihaaa.h"
 
 namespace afus {
@@ -63,6 +66,19 @@ TEST_F(PlayerDeathTest, ADeadlyColliderPassedThroughBetweenTwoFramesKills) {
     EXPECT_FALSE(has<GroundCheckWithRaycast>()) << "the ground check hangs on a child probe";
     run();
     EXPECT_TRUE(health.matt);
+}
+
+TEST_F(PlayerDeathTest, TheResumedPositionAppliedAtStartIsNoTravelThroughTheSpikes) {
+    namespace k = progress_keys;
+    prefs().set_float(k::player_x, 6);
+    prefs().set_float(k::player_y, 0);
+    prefs().set_float(k::player_z, 0);
+    deadly(2);
+    world.create_object("Progress").add_component<SavePlayer>().player = ObjectRef(&hero);
+    run(3);
+    EXPECT_NEAR(hero.transform().position().x, 6, 1e-4f) << "the save point's place, applied after the sweep's start";
+    EXPECT_FALSE(log.contains("Player Died"));
+    for (std::string_view key : {k::player_x, k::player_y, k::player_z}) prefs().delete_key(key);
 }
 
 TEST_F(PlayerDeathTest, ABodyAtRestSweepsNothingEvenAgainstADeadlyCollider) {
