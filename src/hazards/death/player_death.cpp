@@ -32,7 +32,8 @@ void PlayerDeath::start() { lastPosition = transform().position() + capsuleOffse
 void PlayerDeath::late_update() {
     const Vec3 current = transform().position() + capsuleOffset;
     const Vec3 d = current - lastPosition;
-    const float distance = d.length();
+    const float distance = placed_ ? d.length() : 0.0f;
+    placed_ = true;
     // A body at rest sweeps nothing: no cast at all, so a deadly collider the
     // capsule merely rests against does not count as a touch.
     if (distance > 0.00001f) {

@@ -3,7 +3,8 @@
 //
 // The capsule is swept over the whole way travelled since the previous
 // frame, so a deadly collider passed through between two frames still
-// kills. A kill removes the camera rig, gravity, capsule, platform carrier
+// kills; from the first frame on, so that the level's own placing of the
+// player at start is not mistaken for travel. A kill removes the camera rig, gravity, capsule, platform carrier
 // and ground check and forces "agheliAmathe".
 //
 // PlayerDeath, in order:
@@ -55,6 +56,10 @@ class PlayerDeath : public Component {
 
 private:
     void kill();
+    // The first frame only takes the capsule's place: the level's starts may
+    // still have put the player somewhere else (the resumed position of a
+    // save point), and a jump across the level is no travel to sweep.
+    bool placed_ = false;
 };
 
 }  // namespace afus

@@ -5,10 +5,12 @@
 #include "platform/animation/animation_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/core/content.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "player/graviti.h"
 #include "player/ground_checks.h"
 #include "player/register.h"
+#include "progress/register.h"
 
 namespace afus::test {
 
@@ -40,9 +42,11 @@ DeathStage::DeathStage() {
     register_audio_components();
     register_ui_components();
     register_player_components();
+    register_progress_components();
     register_hazards_components();
     register_component<SilentAds>();
     set_content_root(AFUS_CONTENT_DIR);
+    set_prefs_path("");  // the store in memory: the lives a test spends go nowhere
 
     // The test volumes (layer 2) never meet the player (layer 8) in the
     // physics step: each test delivers the events it means, when it means them.

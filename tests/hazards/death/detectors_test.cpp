@@ -15,6 +15,9 @@
 #include "platform/input/input_system.h"
 #include "player/graviti.h"
 #include "player/ground_checks.h"
+#include "platform/prefs/prefs.h"
+#include "progress/keys/progress_keys.h"
+#include "progress/save_player.h"
 #include "progress/sihaaa.h"
 
 namespace afus {
@@ -63,6 +66,19 @@ TEST_F(PlayerDeathTest, ADeadlyColliderPassedThroughBetweenTwoFramesKills) {
     EXPECT_FALSE(has<GroundCheckWithRaycast>()) << "the ground check hangs on a child probe";
     run();
     EXPECT_TRUE(health.matt);
+}
+
+TEST_F(PlayerDeathTest, TheResumedPositionAppliedAtStartIsNoTravelThroughTheSpikes) {
+    namespace k = progress_keys;
+    prefs().set_float(k::player_x, 6);
+    prefs().set_float(k::player_y, 0);
+    prefs().set_float(k::player_z, 0);
+    deadly(2);
+    world.create_object("Progress").add_component<SavePlayer>().player = ObjectRef(&hero);
+    run(3);
+    EXPECT_NEAR(hero.transform().position().x, 6, 1e-4f) << "the save point's place, applied after the sweep's start";
+    EXPECT_FALSE(log.contains("Player Died"));
+    for (std::string_view key : {k::player_x, k::player_y, k::player_z}) prefs().delete_key(key);
 }
 
 TEST_F(PlayerDeathTest, ABodyAtRestSweepsNothingEvenAgainstADeadlyCollider) {
@@ -333,6 +349,44 @@ TEST_F(DeathTest, ColiderMorrrttDoesNotStandADeadPlayerUpAgain) {
     EXPECT_FLOAT_EQ(health.Vida, 100);
     run(60);  // past the hurt state's return to locomotion, had it been forced
     EXPECT_EQ(state(), "bommmmb");
+}
+
+// ---------------------------------------------------------------- references left empty
+TEST_F(DeathTest, EveryDetectorWithItsReferencesUnsetSkipsThoseStepsAndStillDoesTheRest) {
+    Object& v = volume("Everything", {0, 0.5f, 0});
+    v.add_component<HitByCollider>();
+    v.add_component<ColiderMortGHli>();
+    v.add_component<coliderMorrrtt>();
+    v.add_component<MortSoti>().dastons = 5;
+    v.add_component<Morrrrrttt>().mortt();
+    run();
+    stay(v);
+    enter(v);
+    run();
+    EXPECT_EQ(state(), "Blend Tree");
+    EXPECT_FLOAT_EQ(health.Vida, 100);
+    EXPECT_FALSE(health.matt);
+    EXPECT_FALSE(capsule.enabled()) << "HitByCollider still switches the capsule off";
+    for (const LogLine& line : log.lines()) EXPECT_EQ(line.level, LogLevel::Log) << line.text;
+    log.clear();
+
+    // A kill by the sweep with no animator, lives, camera or list: the body's
+    // movement still comes off and the line is still logged.
+    PlayerDeath& sweep = hero.add_component<PlayerDeath>();
+    sweep.deathLayer = LayerMask::only(12);
+    Object& spikes = world.create_object("Spikes");
+    spikes.set_layer(12);
+    spikes.transform().set_position({2, 0.5f, 0});
+    spikes.add_component<BoxCollider>().set_size({0.05f, 1, 2});
+    run();
+    hero.transform().set_position({4, 0, 0});
+    run();
+    EXPECT_TRUE(log.contains("Player Died"));
+    EXPECT_FALSE(has<Graviti>());
+    EXPECT_EQ(state(), "Blend Tree");
+    for (const LogLine& line : log.lines()) EXPECT_EQ(line.text, "Player Died");
+    sweep.ristparti();  // no lives component: the level again
+    EXPECT_TRUE(scenes().load_pending());
 }
 
 // ---------------------------------------------------------------- JumpDeathByAnimation

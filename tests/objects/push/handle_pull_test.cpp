@@ -297,6 +297,25 @@ TEST_F(HoldPull, NeverPullsFacingLeftNorWhenDeadOrBlocked) {
     }
 }
 
+// A pulling set the scene left out (no controller, no avatar) is skipped, not
+// put on: an animator stripped of its controller would stop the player dead.
+// A hand without a target stays the animation's own.
+TEST_F(HoldPull, AnUnsetLookOrHandIsLeftAlone) {
+    hold.pullController = ControllerAsset{};
+    hold.newLeftHandTarget = nullptr;
+    hands.leftHandTarget = nullptr;
+    animator.set_avatar("hero");
+    const AnimatorController* own = animator.controller();
+    axis(1);
+    steps(2);
+    EXPECT_EQ(animator.controller(), own);
+    EXPECT_NE(own, nullptr);
+    EXPECT_EQ(animator.avatar(), "hero");
+    EXPECT_NEAR(x_of(crate), 0.10f, 1e-4f);
+    EXPECT_FLOAT_EQ(animator.ik_goal(IkGoal::RightHand).position_weight, 1);
+    EXPECT_FLOAT_EQ(animator.ik_goal(IkGoal::LeftHand).position_weight, 0);
+}
+
 TEST_F(HoldPull, TheSoundPlaysOnlyWhileTheCrateMovesMoreThanTheThreshold) {
     axis(1);
     steps(2);
