@@ -102,10 +102,10 @@ void RewardAdController::ShowAdWithReward(const std::string& rewardType) {
     if (isAdReady && rewardedAd && rewardedAd->can_show()) {
         rewardKey = rewardType;
         isAdReady = false;
-        const RewardedAd* shown = rewardedAd.get();
-        rewardedAd->show([this, shown](const AdReward& reward) {
-            if (shown == paid_) return;  // one reward per ad watched
-            paid_ = shown;
+        const int show = ++shows_;
+        rewardedAd->show([this, show](const AdReward& reward) {
+            if (show == paid_show_) return;  // one reward per ad watched
+            paid_show_ = show;
             HandleUserEarnedReward(reward);
         });
         return;

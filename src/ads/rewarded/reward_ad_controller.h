@@ -89,7 +89,10 @@ private:
     Sequence restart_sequence();
 
     std::shared_ptr<RewardedAd> loading_;  // the request in flight
-    const RewardedAd* paid_ = nullptr;     // the last ad whose reward was paid
+    // Shows are numbered: a reward pays only for the show it belongs to, once
+    // (an address could be reused by a later ad).
+    int shows_ = 0;
+    int paid_show_ = 0;
     AdRetry retry_;
     SequenceHandle retry_sequence_;
 };

@@ -111,8 +111,8 @@ Sequence RewardedAdManager::retry_after(float real_seconds) {
 void RewardedAdManager::ShowAd() {
     if (adReady && rewardedAd && rewardedAd->can_show()) {
         log_message("📺 عرض الإعلان...");
-        const RewardedAd* shown = rewardedAd.get();
-        rewardedAd->show([this, shown](const AdReward&) { on_earned(shown); });
+        const int show = ++shows_;
+        rewardedAd->show([this, show](const AdReward&) { on_earned(show); });
         adReady = false;
         return;
     }
@@ -121,9 +121,9 @@ void RewardedAdManager::ShowAd() {
     LoadAd();
 }
 
-void RewardedAdManager::on_earned(const RewardedAd* ad) {
-    if (ad == paid_) return;  // one reward per ad watched
-    paid_ = ad;
+void RewardedAdManager::on_earned(int show) {
+    if (show == paid_show_) return;  // one reward per ad watched
+    paid_show_ = show;
     log_message("🎉 المستخدم حصل على المكافأة!");
     GrantRewardAndRestart();
 }

@@ -63,10 +63,13 @@ private:
     Sequence restart_when_ready();
     void on_loaded();
     void on_load_failed(const AdError& error);
-    void on_earned(const RewardedAd* ad);
+    void on_earned(int show);
 
     std::shared_ptr<RewardedAd> loading_;  // the request in flight
-    const RewardedAd* paid_ = nullptr;     // the last ad whose reward was paid
+    // Shows are numbered: a reward pays only for the show it belongs to, once
+    // (an address could be reused by a later ad).
+    int shows_ = 0;
+    int paid_show_ = 0;
     AdRetry retry_;
     SequenceHandle retry_sequence_;
     bool restart_pending_ = false;

@@ -217,6 +217,21 @@ TEST(RewardAdController, OfflineOneRequestAtATimeAndBoundedRetries) {
     EXPECT_FALSE(ads.is_loading());
 }
 
+TEST(RewardAdController, EveryAdWatchedToItsEndPaysOnceMore) {
+    AdsWorld w;
+    Level level(w);
+    auto& ads = w.add<RewardAdController>();
+    for (int watched = 1; watched <= 4; ++watched) {
+        SCOPED_TRACE(watched);
+        until_ready(w);
+        show(w, [&] { ads.ShowAmmoPackAd(); });
+        ASSERT_EQ(watch_showing_ad(w.world), "");
+        w.frames(1);
+        EXPECT_EQ(level.shooter->JOZZZZ, 5 + 20 * watched);
+        EXPECT_EQ(prefs().get_int(progress_keys::fireball_count, -1), 5 + 20 * watched);
+    }
+}
+
 // ---------------------------------------------------------------- RewardedAdManager
 TEST(RewardedAdManager, AWatchedAdGivesThreeLivesStoredAtOnceAndRestartsWhenTheNextAdIsReady) {
     AdsWorld w;
@@ -236,6 +251,22 @@ TEST(RewardedAdManager, AWatchedAdGivesThreeLivesStoredAtOnceAndRestartsWhenTheN
     EXPECT_FALSE(prefs().dirty()) << "flushed";
     EXPECT_TRUE(m.restart_pending());
     EXPECT_TRUE(w.log.contains("🔁 الإعلان أغلق. إعادة التحميل..."));
+}
+
+TEST(RewardedAdManager, EveryAdWatchedToItsEndPaysOnceMore) {
+    AdsWorld w;
+    Level level(w);
+    auto& m = w.add<RewardedAdManager>();
+    for (int watched = 1; watched <= 4; ++watched) {
+        SCOPED_TRACE(watched);
+        until_ready(w);
+        level.lives->forsa = 0;
+        show(w, [&] { m.ShowAd(); });
+        ASSERT_EQ(watch_showing_ad(w.world), "");
+        w.frames(1);
+        EXPECT_EQ(w.log.count(kManagerReward), static_cast<std::size_t>(watched));
+        EXPECT_EQ(level.lives->forsa, 3);
+    }
 }
 
 TEST(RewardedAdManager, NoLivesForAnAdClosedEarlyFailingToShowOrNotLoaded) {
