@@ -31,12 +31,19 @@ TEST_F(Flyer, CirclesThenSwoopsAndReturnsWithoutMovingItsCircleOrJumping) {
     std::vector<State> seen{f.currentState};
     Vec3 last = body.transform().position();
     float biggest_step = 0;
+    int back_on_round = -1;  // frame of the latest return to the round
     for (int i = 0; i < 60 * 12; ++i) {
         run();
         const Vec3 now = body.transform().position();
         biggest_step = std::max(biggest_step, distance(now, last));
         last = now;
-        if (f.currentState != seen.back()) seen.push_back(f.currentState);
+        if (f.currentState != seen.back()) {
+            if (f.currentState == State::Patrolling) back_on_round = i;
+            if (f.currentState == State::Attacking && back_on_round >= 0) {
+                EXPECT_GE((i - back_on_round) * kFrame, f.attackDelay - kFrame) << "a new swoop waits attackDelay";
+            }
+            seen.push_back(f.currentState);
+        }
         if (f.currentState == State::Patrolling) {
             EXPECT_NEAR(distance(now, centre), f.patrolRadius, FlyingEnemy::kHomeDistance + 1e-3f) << "frame " << i;
         }

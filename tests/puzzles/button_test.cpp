@@ -132,6 +132,19 @@ TEST_F(Button, OnceThePlayerIsDeadTheHiddenObjectsAreLeftAlone) {
     EXPECT_FALSE(health_bar.active_self());
 }
 
+TEST_F(Button, SwitchedOffMidCutAwayItGivesTheViewBack) {
+    seconds(1.0f / 60);
+    button.on_trigger_enter(*player_body);
+    seconds(1);
+    EXPECT_TRUE(cut_away());
+    EXPECT_FALSE(health_bar.active_self());
+    button.object().set_active(false);
+    EXPECT_FALSE(cut_away());
+    EXPECT_TRUE(health_bar.active_self());
+    seconds(3);
+    EXPECT_FALSE(cut_away());
+}
+
 TEST_F(Button, OnlyThePlayerPressesIt) {
     Object& stone = world.create_object("Stone");
     stone.set_tag("Hajera");

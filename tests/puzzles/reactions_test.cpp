@@ -71,6 +71,22 @@ TEST_F(Reactions, AStruckStoneBouncesOnceAtATimeAndShowsTheWoundOnlyWhileItsEnem
     }
 }
 
+TEST_F(Reactions, AStoneSwitchedOffMidBounceIsBackAtRestAndBouncesAgain) {
+    Object& o = world.create_object("Stone");
+    o.transform().set_position({4, 1, 0});
+    auto& mover = o.add_component<ObjectMover>();
+    frames(1);
+    mover.MoveUpAndReturn();
+    frames(20);
+    o.set_active(false);
+    EXPECT_FALSE(mover.isMoving);
+    EXPECT_EQ(o.transform().position(), (Vec3{4, 1, 0}));
+    o.set_active(true);
+    mover.MoveUpAndReturn();
+    frames(31);
+    EXPECT_NEAR(o.transform().position().y, 3, 1e-4f);
+}
+
 TEST_F(Reactions, ASpentLifeHidesOneObjectAndLeavesOneTimedCopyOnce) {
     Object& t = world.create_object("Bones");
     t.set_template(true);

@@ -38,6 +38,15 @@ void ObjectMover::start() {
     audioSource = object().get_component<AudioSource>();
 }
 
+// The bounce's sequence stops with the object; left as it was, `isMoving`
+// would refuse every later strike and the block would hang in mid-air.
+void ObjectMover::on_disable() {
+    if (!isMoving) return;
+    isMoving = false;
+    transform().set_position(originalPosition);
+    if (AudioSource* source = audioSource.get()) source->stop();
+}
+
 void ObjectMover::MoveUpAndReturn() {
     if (isMoving) return;
     start_sequence(bounce());

@@ -3,7 +3,9 @@
 // colliders dropped once the player is dead.
 //
 // ObjectMover         MoveUpAndReturn: up by moveHeight, a stay, back; one
-//                     bounce at a time; a wounded FIN shows "nnSon" on wahche
+//                     bounce at a time; a living FIN shows "nnSon" on wahche;
+//                     switched off mid-bounce it is put back at rest, so it
+//                     bounces again once back on
 // SpawnAndHide        once bbb's life is below 0: hide one object, a copy of
 //                     a template for 3 s
 // RemoveAllColliders  once vv's player is dead: every collider here and below goes
@@ -33,6 +35,7 @@ class ObjectMover : public Component {
     Ref<BliSEwaHCHE> FIN;
 
     void start() override;
+    void on_disable() override;
     void MoveUpAndReturn();
 
 private:

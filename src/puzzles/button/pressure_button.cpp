@@ -130,7 +130,17 @@ Sequence PressureButton::SwitchToDoorCamera() {
     isInCutscene = false;
 }
 
-void PressureButton::late_update() {
+void PressureButton::on_disable() {
+    if (running_cutaways_ == 0) return;
+    running_cutaways_ = 0;
+    set_cutaway_view(false);
+    isInCutscene = false;
+    show_held_objects();
+}
+
+void PressureButton::late_update() { show_held_objects(); }
+
+void PressureButton::show_held_objects() {
     const GameOverr* over = gg.get();
     if (over && over->matt) return;
     for (const ObjectRef& r : objectsToHideDuringCutscene)

@@ -6,6 +6,8 @@
 // Stepping off during the first cut-away starts the second one while the
 // first still runs; the view, the animator and the controls come back only
 // when the last running cut-away ends, so the second is never cut short.
+// A button switched off mid-cut-away (its sequences stop with it) gives the
+// view and the controls back at once rather than leaving them off for good.
 #pragma once
 
 #include <vector>
@@ -53,6 +55,7 @@ class PressureButton : public Component {
     void start() override;
     void update() override;
     void late_update() override;
+    void on_disable() override;
     void on_trigger_enter(Collider& other) override;
     void on_trigger_exit(Collider& other) override;
 
@@ -61,6 +64,7 @@ class PressureButton : public Component {
 private:
     Sequence SwitchToDoorCamera();
     void set_cutaway_view(bool cutaway);
+    void show_held_objects();
     int running_cutaways_ = 0;
 };
 
