@@ -199,6 +199,20 @@ TEST(RewardAdController, LifeBonusRestartsOnlyADeadPlayersLevel) {
     }
 }
 
+TEST(RewardAdController, UuhKeepsTheHealthItNamesAndAnythingElseIsReportedAndReplaced) {
+    AdsWorld w;
+    Level level(w);
+    auto& second = w.add<GameOverr>("Second hero");
+    auto& named = w.add<RewardAdController>("Named");
+    named.uuh = &second;
+    auto& wrong = w.add<RewardAdController>("Wrong");
+    wrong.uuh = level.lives;
+    w.frames(1);
+    EXPECT_EQ(named.uuh.get(), &second);
+    EXPECT_EQ(wrong.uuh.get(), level.health) << "the scene's first GameOverr";
+    EXPECT_EQ(w.log.count("RewardAdController: uuh is not a GameOverr; the scene's first one is used"), 1u);
+}
+
 TEST(RewardAdController, OfflineOneRequestAtATimeAndBoundedRetries) {
     AdsWorld w("offline");
     Level level(w);
