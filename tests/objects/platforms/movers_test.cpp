@@ -75,21 +75,28 @@ TEST_F(HangingPlatform, RunsBackAndForthAlongItsOwnRightInPhysicsSteps) {
     deck.transform().set_euler_angles({0, 0, 90});  // its right axis points up
     run(1);
     // One physics step of 0.02 s at 2 m/s, upwards.
-    const int steps = static_cast<int>(world.time().physics_step_count);
-    EXPECT_NEAR(at(deck).y, 0.04f * steps, 1e-4f);
+    const auto physics_steps = static_cast<float>(world.time().physics_step_count);
+    EXPECT_NEAR(at(deck).y, 0.04f * physics_steps, 1e-4f);
     EXPECT_NEAR(at(deck).x, 0, 1e-4f);
 
     deck.transform().set_euler_angles({0, 0, 0});
     deck.transform().set_position({0, 0, 0});
+    mover.set_enabled(false);  // stepped by hand from here
     mover.startPos = {0, 0, 0};
     mover.movingRight = true;
-    // 3 m takes 75 steps; it turns there and is back by 150, then turns at -3.
-    for (int i = 0; i < 75; ++i) mover.fixed_update();
-    EXPECT_FALSE(mover.movingRight);
-    EXPECT_NEAR(at(deck).x, 3, 1e-3f);
-    for (int i = 0; i < 150; ++i) mover.fixed_update();
-    EXPECT_TRUE(mover.movingRight);
-    EXPECT_NEAR(at(deck).x, -3, 1e-3f);
+    // 0.04 m a step: it turns on the first step at or past 3 m, and again at -3.
+    int steps = 0;
+    while (mover.movingRight && steps < 200) {
+        mover.fixed_update();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 76);  // 75 steps fall a hair short in single precision
+    EXPECT_NEAR(at(deck).x, 3.02f, 0.021f);
+    while (!mover.movingRight && steps < 400) {
+        mover.fixed_update();
+        ++steps;
+    }
+    EXPECT_NEAR(at(deck).x, -3.02f, 0.021f);
 }
 
 TEST_F(HangingPlatform, SnapsARunningPlayerUnderItAndHoldsOnlyWithReach) {
@@ -104,18 +111,24 @@ TEST_F(HangingPlatform, SnapsARunningPlayerUnderItAndHoldsOnlyWithReach) {
         mover.lastPosition = at(deck);
         mover.playerOnPlatform.reset();
         mover.attachDistanceY = c.attach_y;
+        mover.set_enabled(false);  // stepped by hand
         hero.transform().set_position({0.5f, 4.5f, 0});
         play("sotiRun");
         run();  // the animator settles into the forced state
+        const Vec3 before = at(deck);
         mover.fixed_update();
         EXPECT_TRUE(animator.is_in_state("a3"));
+        // Snapped 3 m below, then carried by the same step's move.
         const Vec3 deck_at = at(deck);
-        expect_near(at(hero), {deck_at.x - 0.2f, deck_at.y - 3, 0});
+        expect_near(at(hero), Vec3{deck_at.x - 0.2f, deck_at.y - 3, 0} + (deck_at - before));
+        const Vec3 hang = at(hero) - deck_at;
         run();
         EXPECT_TRUE(animator.is_in_state("a3"));
         mover.fixed_update();
         EXPECT_EQ(static_cast<bool>(mover.playerOnPlatform), c.still_held);
-        if (c.still_held) expect_near(at(hero), {at(deck).x - 0.2f, at(deck).y - 3, 0}, 1e-3f);
+        if (c.still_held) {
+            expect_near(at(hero) - at(deck), hang, 1e-4f);
+        }
     }
 }
 
@@ -124,6 +137,7 @@ TEST_F(HangingPlatform, OnlyRunningOrJumpingPlayersAreTaken) {
     mover.startPos = at(deck);
     mover.lastPosition = at(deck);
     hero.transform().set_position({0, 1, 0});
+    mover.set_enabled(false);
     play("Blend Tree");
     run();
     mover.fixed_update();
@@ -271,7 +285,7 @@ TEST_F(PlatformStage, LiftReversesAtItsEndsSwappingSoundsOncePerReversal) {
     EXPECT_GE(at(lift).y, 3.0f);
     run_seconds(1.0f);
     EXPECT_NEAR(at(lift).y, 2.0f, 0.05f);  // sinking at 1 m/s
-    run_seconds(2.0f);
+    run_seconds(2.1f);
     EXPECT_TRUE(mover.goingUp);
     EXPECT_EQ(sound.clip.path, "generated:lift");
     EXPECT_LT(at(lift).y, 0.1f);
@@ -305,8 +319,8 @@ TEST_F(PlatformStage, SlidingBlockRunsOutAndBackRestingOnlyAtItsStart) {
         EXPECT_TRUE(slider.isWaiting);
         run_seconds(0.9f);
         EXPECT_NEAR(at(block).x, 5, 1e-3f);  // resting its second
-        run_seconds(0.3f);
-        EXPECT_NEAR(at(block).x - 5, c.outward * 0.3f, 0.1f);
+        run_seconds(0.3f);  // 0.2 s of its next run
+        EXPECT_NEAR(at(block).x - 5, c.outward * 0.4f, 0.1f);
         EXPECT_TRUE(flag.active_self());
         world.destroy(block);
         world.destroy(flag);

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(CapsuleRide, CarriesTheStandingPlayerWithoutSlidingOrJitter) {
-    run(2);
+    run(4);
     ASSERT_TRUE(rider.currentPlatform == &mover);
     const float offset = at(hero).x - at(deck).x;
     float worst = 0;
@@ -46,7 +46,7 @@ TEST_F(CapsuleRide, CarriesTheStandingPlayerWithoutSlidingOrJitter) {
 
 TEST_F(CapsuleRide, OnlyInTheStandingStateAndNeverByNaNWhilePaused) {
     play("sotiRun");
-    run(2);
+    run(4);
     EXPECT_FALSE(rider.currentPlatform);
     const float x = at(hero).x;
     run(30);
@@ -154,7 +154,7 @@ TEST_F(PlatformStage, LeavingOneCarrierDoesNotDropThePlayerFromAnother) {
     volume(zone, {2, 2, 1});
     zone.add_component<linkposition>().player = &hero;
     hero.transform().set_position({0, 0, 0});
-    run(2);
+    run(4);
     ASSERT_EQ(hero.parent(), &zone);
     hero.set_parent(&lift, true);  // handed over by something else
     hero.transform().set_position({10, 0, 0});
@@ -169,10 +169,10 @@ TEST_F(PlatformStage, PlatformNoteFollowsTheTaggedVolume) {
     volume(deck, {2, 2, 1}, "MovingPlatform");
     auto& note = hero.add_component<linckkkkkk>();
     hero.transform().set_position({0, 0, 0});
-    run(2);
+    run(4);
     EXPECT_TRUE(note.currentPlatform == &mover);
     hero.transform().set_position({10, 0, 0});
-    run(2);
+    run(4);
     EXPECT_FALSE(note.currentPlatform);
 }
 

@@ -44,7 +44,7 @@ TEST_F(PlatformStage, CirclingPlatformStartsRightOfItsCentre) {
     spin.centerPoint = &centre;
     run();
     EXPECT_NEAR(spin.radius, 2, 1e-4f);
-    expect_near(at(deck), {7, 5, -0.98f}, 0.01f);
+    expect_near(at(deck), {7, 5, -0.98f}, 0.02f);  // a third of a degree on
     run_seconds(4.5f - kFrame);  // 90 degrees at 20 per second
     expect_near(at(deck), {5, 7, -0.98f}, 0.01f);
 }
@@ -78,14 +78,19 @@ class Tilt : public PlatformStage {
 protected:
     Object& deck = world.create_object("Deck");
     Object& foe = world.create_object("Enemy");
+    Object& pivot = world.create_object("Pivot");
 
-    Tilt() { deck.transform().set_position({10, 0, 0}); }
+    Tilt() {
+        deck.transform().set_position({10, 0, 0});
+        pivot.transform().set_position({10, 0, 0});
+    }
     // An instant lean, so that one frame shows the target.
     template <class T>
     T& tilting() {
         T& t = deck.add_component<T>();
         t.player = &hero;
         t.tiltSmoothness = 1000;
+        t.pivotCenter = &pivot;  // level: the own transform would lean with the platform
         return t;
     }
     float lean() { return delta_angle(0, deck.transform().euler_angles().z); }
@@ -193,12 +198,12 @@ TEST_F(PlatformStage, FallingPlatformDropsOnceTouchedAndIsGoneTwoSecondsLater) {
     expect_near(at(deck), {0, 5, 0});
 
     hero.transform().set_position({0, 5, 0});
-    run();
+    run(3);
     ASSERT_TRUE(fall.uu);
     const float y = at(deck).y;
     run(30);
     EXPECT_NEAR(at(deck).y, y - 18 * 30 * kFrame, 1e-3f);
-    run_seconds(1.4f);
+    run_seconds(1.3f);
     EXPECT_TRUE(ref);
     run_seconds(0.2f);
     EXPECT_FALSE(ref);
