@@ -6,12 +6,15 @@
 #include "camera/register.h"
 #include "context/register.h"
 #include "controls/register.h"
+#include "diagnostics/register.h"
+#include "effects/register.h"
 #include "enemies/register.h"
 #include "hazards/register.h"
 #include "menus/register.h"
 #include "objects/register.h"
 #include "player/register.h"
 #include "progress/register.h"
+#include "puzzles/register.h"
 #include "settings/register.h"
 #include "platform/ads/ads.h"
 #include "platform/animation/animation.h"
@@ -49,8 +52,11 @@ void register_all_components() {
     register_hazards_components();
     register_objects_components();
     register_enemies_components();
+    register_puzzles_components();
     register_settings_components();
     register_game_ads_components();
+    register_diagnostics_components();
+    register_effects_components();
 }
 
 // Scenarios see a fixed landscape phone-sized screen, so that pointer

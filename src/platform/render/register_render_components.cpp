@@ -5,6 +5,7 @@ namespace afus {
 void register_render_components() {
     register_component<Renderer>();
     register_component<MeshRenderer>();
+    register_component<SpriteRenderer>();
     register_component<LineRenderer>();
     register_component<ParticleSystem>();
     register_component<Camera>();

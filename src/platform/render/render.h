@@ -19,6 +19,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace afus {
 

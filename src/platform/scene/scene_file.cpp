@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/scene/json_value.h"
+#include "platform/scene/prefab.h"
 #include "platform/scene/scene_data.h"
 #include "platform/scene/scratch.h"
 
@@ -163,6 +164,11 @@ static std::shared_ptr<const SceneData> parse_scene_checked(const std::string& t
             error = label + ": unknown top-level field \"" + it.key() + "\"";
             return nullptr;
         }
+
+    if (std::string err = expand_prefabs(root["objects"]); !err.empty()) {
+        error = label + ": " + err;
+        return nullptr;
+    }
 
     auto scene = std::make_shared<SceneData>();
     scene->file = label;

@@ -70,6 +70,7 @@ enum class Flush {
     AtOnce,         // the writer flushes right after the write
     ByFollowingKey, // written just before another key whose flush carries it
     Batch,          // one flush after a batch of keys of the family
+    WhenSettled,    // the writer flushes once the value rests (a slider let go) or its screen closes
     None,           // reaches the device at the next flush by anyone, or at exit
 };
 
@@ -111,7 +112,8 @@ inline constexpr std::array<KeyForm, 17> key_forms{{
      "end of the banner pause, 100 ns ticks since 0001-01-01 UTC", "BannerAdManager.HideBannerTemporarily",
      "BannerAdManager.CheckIfShouldHide", Flush::AtOnce, false},
     {tag_audio_enabled, false, PrefsType::Int, "1", "1 = muted-tag sources play",
-     "TaggedAudioController.SetAudioEnabled", "TaggedAudioController on start", Flush::AtOnce, false},
+     "TaggedAudioController.SetAudioEnabled",
+     "TaggedAudioController on start; each frame when it has no toggle of its own", Flush::AtOnce, false},
     {button_size, false, PrefsType::Float, "1.0", "scale of the on-screen buttons",
      "UIButtonSizeManager.OnSizeChanged", "UIButtonSizeManager, UIButtonSizeApplier on start", Flush::None,
      false},
@@ -121,9 +123,9 @@ inline constexpr std::array<KeyForm, 17> key_forms{{
     {language, false, PrefsType::Int, "0", "text language: 0 Arabic, 1 English", "LanguageSettings.SetLanguage",
      "LanguageSettings, once per process", Flush::AtOnce, false},
     {music_enabled, false, PrefsType::Int, "1", "1 = music plays", "SoundSettings.OnToggleChanged",
-     "SoundSettings on start; MusicLoader each frame", Flush::None, false},
+     "SoundSettings on start; MusicLoader each frame", Flush::AtOnce, false},
     {music_volume, false, PrefsType::Float, "0.75", "music volume 0..1", "SoundSettings.OnVolumeChanged",
-     "SoundSettings on start; MusicLoader each frame", Flush::None, false},
+     "SoundSettings on start; MusicLoader each frame", Flush::WhenSettled, false},
 }};
 
 // The form a stored key belongs to (a family by its prefix); null for a key

@@ -1,0 +1,26 @@
+// Prefabs: one object tree kept in its own file and placed in many scenes.
+//
+// A prefab file holds { "object": { ...one object, as in a scene... } }. A
+// scene places it among its objects or an object's children with
+//   { "prefab": "asset:prefabs/pause.prefab.json", "id": "pause",
+//     "name": ..., "position": ..., "rotation": ..., "scale": ..., "active": ... }
+// (all but "prefab" optional). The copy's root takes the placement's id and
+// its other ids become "pause.INNER", so one prefab can be placed twice; a
+// "#INNER" reference inside the prefab follows the rename, any other "#id"
+// means the scene's own object (a pause panel reaching "#player"). Without
+// an id the copy keeps the prefab's ids as they are.
+#pragma once
+
+#include <string>
+
+#include "platform/scene/json_value.h"
+
+namespace afus {
+
+// Replaces every placement in `objects` (a scene's list, searched through
+// children and into the placed prefabs themselves) by its expanded copy.
+// Returns "" or one message naming the placement and, for a bad prefab file,
+// the file.
+std::string expand_prefabs(Json& objects);
+
+}  // namespace afus

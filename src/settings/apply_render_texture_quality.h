@@ -1,0 +1,42 @@
+// ApplyRenderTextureQuality: in every scene that draws into a render texture
+// (the levels, "muno"), sizes that texture to the stored quality level on
+// start. It only reads the choice; the settings menu's
+// RenderTextureQualityManager writes it.
+//
+// ApplyRenderTextureQuality, in order:
+//   levels       QualityLevel and its table of sizes
+//   settings     renderTexture (a render texture's name; "MainView" is the main view)
+//   phases       start
+//   entry points ApplyQualitySetting(level)
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace afus {
+
+class ApplyRenderTextureQuality : public Component {
+    AFUS_COMPONENT(ApplyRenderTextureQuality, Component)
+    static void describe(Describe<ApplyRenderTextureQuality>& d);
+
+    // ---- levels
+    // The same numbers and sizes as RenderTextureQualityManager's, kept here
+    // too so a level needs nothing of the menu.
+    enum class QualityLevel { VeryLow = 0, Low = 1, MediumLow = 2, Medium = 3, High = 4, Ultra = 5 };
+    static const char* level_name(int level);                  // null outside 0..5
+    static bool level_size(int level, int& width, int& height);  // false outside 0..5
+
+    // ---- settings
+    std::string renderTexture;  // empty: one warning on start, nothing else
+
+    // ---- phases
+    // Reads the stored level (3 when none) and applies it; writes nothing.
+    void start() override;
+
+    // ---- entry points
+    // Release, resize (levels 0..5 only), create, log.
+    void ApplyQualitySetting(int level);
+};
+
+}  // namespace afus

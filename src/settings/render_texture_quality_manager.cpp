@@ -1,0 +1,103 @@
+#include "settings/render_texture_quality_manager.h"
+
+#include <iterator>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/button.h"
+#include "progress/keys/progress_keys.h"
+
+namespace afus {
+namespace {
+
+struct LevelRow {
+    const char* name;
+    int width, height;
+};
+
+// High repeats Medium's size and Ultra has 920 rows: saved choices refer to
+// exactly these sizes.
+constexpr LevelRow kLevels[] = {
+    {"VeryLow", 256, 128}, {"Low", 512, 256},   {"MediumLow", 810, 420},
+    {"Medium", 1024, 512}, {"High", 1024, 512}, {"Ultra", 1920, 920},
+};
+
+}  // namespace
+
+AFUS_DEFINE_COMPONENT(RenderTextureQualityManager)
+
+void RenderTextureQualityManager::describe(Describe<RenderTextureQualityManager>& d) {
+    AFUS_FIELD(d, renderTexture);
+    AFUS_FIELD(d, veryLowButton);
+    AFUS_FIELD(d, lowButton);
+    AFUS_FIELD(d, mediumLowButton);
+    AFUS_FIELD(d, mediumButton);
+    AFUS_FIELD(d, highButton);
+    AFUS_FIELD(d, ultraButton);
+    AFUS_FIELD(d, activeColor);
+    AFUS_FIELD(d, normalColor);
+    d.method("SetVeryLow", &RenderTextureQualityManager::SetVeryLow)
+        .method("SetLow", &RenderTextureQualityManager::SetLow)
+        .method("SetMediumLow", &RenderTextureQualityManager::SetMediumLow)
+        .method("SetMedium", &RenderTextureQualityManager::SetMedium)
+        .method("SetHigh", &RenderTextureQualityManager::SetHigh)
+        .method("SetUltra", &RenderTextureQualityManager::SetUltra)
+        .method("ApplyQualitySetting", &RenderTextureQualityManager::ApplyQualitySetting);
+}
+
+const char* RenderTextureQualityManager::level_name(int level) {
+    if (level < 0 || level >= static_cast<int>(std::size(kLevels))) return nullptr;
+    return kLevels[level].name;
+}
+
+bool RenderTextureQualityManager::level_size(int level, int& width, int& height) {
+    if (level < 0 || level >= static_cast<int>(std::size(kLevels))) return false;
+    width = kLevels[level].width;
+    height = kLevels[level].height;
+    return true;
+}
+
+void RenderTextureQualityManager::start() {
+    ApplyQualitySetting(
+        prefs().get_int(progress_keys::render_texture_quality, progress_keys::render_texture_quality_default));
+}
+
+void RenderTextureQualityManager::ApplyQualitySetting(int level) {
+    if (renderTexture.empty()) {
+        log_warning("RenderTexture غير محدد!");
+        return;
+    }
+    // Made on first use, so the menu may size a texture before its camera draws.
+    RenderTexture& texture = world().system<RenderSystem>().render_texture(renderTexture);
+    // Released first, so the old size's device memory is gone before the new one is made.
+    texture.release();
+    int width = 0, height = 0;
+    if (level_size(level, width, height)) texture.set_size(width, height);
+    texture.create();
+
+    prefs().set_int(progress_keys::render_texture_quality, level);
+    progress_keys::flush_progress();
+
+    const char* name = level_name(level);
+    log_message("RenderTexture set to " + (name ? std::string(name) : std::to_string(level)) + " quality: " +
+                std::to_string(texture.width()) + "x" + std::to_string(texture.height()));
+    UpdateButtonStates(level);
+}
+
+void RenderTextureQualityManager::UpdateButtonStates(int currentLevel) {
+    Button* buttons[] = {veryLowButton.get(), lowButton.get(),  mediumLowButton.get(),
+                         mediumButton.get(),  highButton.get(), ultraButton.get()};
+    for (int i = 0; i < static_cast<int>(std::size(buttons)); ++i) UpdateButton(buttons[i], currentLevel == i);
+}
+
+void RenderTextureQualityManager::UpdateButton(Button* button, bool isActive) {
+    if (!button) return;
+    button->set_interactable(!isActive);
+    ColorBlock block = button->colors;
+    block.normal_color = isActive ? activeColor : normalColor;
+    button->set_colors(block);
+}
+
+}  // namespace afus
