@@ -5,7 +5,8 @@
 //   hero, the hand-started shuttle, the cart rolling (sent back to its start
 //   whenever it stops), the lift, the shaking platform, the see-saw, the
 //   circling platform, the sliding block and the hanging platform       <= 0.2 ms
-//   the same with a stone being pushed, when the level has one           <= 0.2 ms
+//   the same with the hero pushing the stone toward the exit ledge (both
+//   sent back to where the push starts whenever the stone gets there)    <= 0.2 ms
 //
 // The scene is read from the content folder (content_root(): --content,
 // else $AFUS_CONTENT, else the source tree's content/).
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/registry.h"
+#include "context/tast_aziz.h"
 #include "objects/platforms/auto_move_platform_x.h"
 #include "objects/platforms/platform_with_wheels.h"
 #include "platform/core/log.h"
@@ -31,6 +33,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec2 kScreen{1280, 720};
 // On the ping-pong platform's deck at its near end (t = 0).
 constexpr Vec3 kOnMovingDeck{9.0f, 0.05f, -0.98f};
+// Left of the stone, against it, facing it.
+constexpr Vec3 kAtStone{65.28f, 0.036f, -0.98f};
 
 std::string load_level(World& world) {
     register_all_components();
@@ -89,6 +93,52 @@ void BM_Level4HeadlessFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
 BENCHMARK(BM_Level4HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Level4HeadlessFramePushingTheStone(benchmark::State& state) {
+    World world;
+    std::string error = load_level(world);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Level4Frames frames(world);
+    if (!frames.set_up(state)) return;
+    Object* player = world.find_by_scene_id("player");
+    Object* stone = world.find_by_scene_id("stone1");
+    Object* push = world.find_by_scene_id("pushProbe");
+    TastAziz* button = push ? push->get_component<TastAziz>() : nullptr;
+    if (!stone || !button) {
+        state.SkipWithError("Level4 lacks the stone or the push probe");
+        return;
+    }
+    const Vec3 stone_start = stone->transform().position();
+    auto start_push = [&] {
+        button->offTouch();
+        world.system<InputSystem>().set_virtual_axis("Horizontal", 0);
+        stone->transform().set_position(stone_start);
+        player->transform().set_position(kAtStone);
+        for (int i = 0; i < 20; ++i) frames.step();  // back in "Blend Tree"
+        button->onTouch();
+        world.system<InputSystem>().set_virtual_axis("Horizontal", 1);
+    };
+    start_push();
+    for (int i = 0; i < 60; ++i) frames.step();
+    if (stone->transform().position().x < stone_start.x + 0.5f) {
+        state.SkipWithError("the hero does not push the stone");
+        return;
+    }
+    int pushed = 0;
+    for (auto _ : state) {
+        // 5 s of pushing takes it about 7 m, up to the ledge; start over before.
+        if (++pushed % 240 == 0) {
+            state.PauseTiming();
+            start_push();
+            state.ResumeTiming();
+        }
+        frames.step();
+    }
+}
+BENCHMARK(BM_Level4HeadlessFramePushingTheStone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace afus
