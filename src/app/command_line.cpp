@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace afus {
 
@@ -81,6 +82,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             if (auto v = value(i, a, known->what)) o.*(known->field) = *v;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -119,6 +122,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         o.error = "--dt only applies to --headless (a window runs in real time, a screenshot at 1/60 s)";
     else if (o.verbose && o.scenario.empty())
         o.error = "--verbose only applies to --scenario";
+    else if (o.offline && !o.scenario.empty())
+        o.error = "--offline does not apply to --scenario (a scenario sets \"reachable\" in its file)";
+    if (o.error.empty() && o.offline) ::setenv(kOfflineVariable, "1", 1);
     return o;
 }
 
@@ -148,6 +154,8 @@ std::string help_text() {
            "  --log-file PATH     also write the log to PATH\n"
            "  --ads MODE          how the local ad network answers: fill (default), no-fill, error,\n"
            "                      timeout, offline or fail-to-show\n"
+           "  --offline           the game sees no network link, as if the cable were pulled: the\n"
+           "                      opening's internet gate shows its panel (also AFUS_OFFLINE=1)\n"
            "  --help, -h          this text;  --version  the program's version\n"
            "\n"
            "controls (window):\n"

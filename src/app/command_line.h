@@ -16,9 +16,17 @@ namespace afus {
 // past any test, and far from the int range.
 inline constexpr int kMaxFrames = 10'000'000;
 
+// Set (to anything but "" or "0"): the game starts with no network link.
+inline constexpr const char* kOfflineVariable = "AFUS_OFFLINE";
+
 struct CommandLine {
     std::string scene, scenario, dump_scene, screenshot, content, prefs_path, log_file, ads;
     bool headless = false, verbose = false, help = false, version = false;
+    // --offline: the game sees no network link (the opening's internet gate
+    // shows its panel). Parsing it also sets AFUS_OFFLINE=1 in this process's
+    // environment, which the start-up reads (front_end.h), so every mode that
+    // starts a scene honours it.
+    bool offline = false;
     std::optional<int> frames;  // --frames N, when given
     float dt = 1.0f / 60.0f;    // --dt S, seconds in (0, 1]
     std::string error;          // why the command line was refused (without "afus: ")

@@ -15,6 +15,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/content.h"
 #include "platform/core/world.h"
+#include "platform/device/reachability.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/video/video.h"
 #include "platform/window/window.h"
@@ -66,7 +67,16 @@ public:
 
 }  // namespace
 
+bool offline_requested() {
+    const char* v = std::getenv(kOfflineVariable);
+    return v && *v && std::string_view(v) != "0";
+}
+
 std::string load_start_scene(SceneManager& scenes, const std::string& scene) {
+    if (offline_requested()) {
+        set_reachability_override(Reachability::NotReachable);
+        std::cout << "afus: offline (" << kOfflineVariable << "): the game sees no network link\n";
+    }
     std::string err = scene.empty() ? scenes.load_now_by_index(0) : scenes.load_now(scene);
     if (err.empty() || scene.empty() || err.find("is not in the build list") == std::string::npos) return err;
     std::string list_error;
