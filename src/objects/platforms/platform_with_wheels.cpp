@@ -37,14 +37,6 @@ void PlatformWithWheels::describe(Describe<PlatformWithWheels>& d) {
     AFUS_FIELD(d, movementStarted);
 }
 
-bool reads_dead_flag(const Component* game_over) {
-    if (!game_over) return false;
-    const FieldInfo* matt = game_over->type().fields.find("matt");
-    if (!matt) return false;
-    const Value v = matt->get(game_over);
-    return v.kind() == Value::Kind::Bool && v.as_bool();
-}
-
 void PlatformWithWheels::start() {
     startPos = transform().position();
     lastPosition = startPos;
@@ -126,7 +118,7 @@ void PlatformWithWheels::update() {
 
 void PlatformWithWheels::on_trigger_enter(Collider& other) {
     if (movementStopped || !other.object().compare_tag(contract::tag::Player)) return;
-    if (reads_dead_flag(uu.get())) return;
+    if (const GameOverr* over = uu.get(); over && over->matt) return;
     playerOnPlatform = &other.object();
 }
 

@@ -11,7 +11,7 @@
 //                360 degrees/s, wheelRotationAxis (0, 0, 1), wheelAudio,
 //                minPitch 0.8, maxPitch 1.5, minVolume 0.2, maxVolume 1,
 //                direction 1 (+1 along its right axis, -1 back), uu (the
-//                player's GameOverr, read for its dead flag)
+//                player's GameOverr)
 //   state        wheelOffsets, startPos, currentSpeed, currentWheelSpeed,
 //                lastPosition, playerOnPlatform, movementStopped,
 //                movementStarted
@@ -20,6 +20,7 @@
 
 #include <vector>
 
+#include "hazards/death/game_overr.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -44,8 +45,7 @@ class PlatformWithWheels : public Component {
     float minVolume = 0.2f;
     float maxVolume = 1.0f;
     float direction = 1.0f;
-    // The player's GameOverr; only its dead flag `matt` is read, by name.
-    Ref<Component> uu;
+    Ref<GameOverr> uu;  // the player's; a dead player (`matt`) boards nothing
 
     // ---- state
     std::vector<Vec3> wheelOffsets;
@@ -66,9 +66,5 @@ class PlatformWithWheels : public Component {
 private:
     void place_wheels(Vec3 platform_position);
 };
-
-// The dead flag `matt` of a GameOverr-like component, read by field name so
-// that carriers need not link the death module; false when empty or absent.
-bool reads_dead_flag(const Component* game_over);
 
 }  // namespace afus

@@ -188,7 +188,7 @@ protected:
     Object& wheel = world.create_object("Wheel");
     AudioSource& hum = cart.add_component<AudioSource>();
     Object& deadFlag = world.create_object("GameOver");
-    DeadFlagStandIn& over = deadFlag.add_component<DeadFlagStandIn>();
+    GameOverr& over = deadFlag.add_component<GameOverr>();
 
     Cart() {
         volume(cart, {2, 2, 1});

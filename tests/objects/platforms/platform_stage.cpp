@@ -6,10 +6,6 @@
 
 namespace afus::test {
 
-AFUS_DEFINE_COMPONENT(DeadFlagStandIn)
-
-void DeadFlagStandIn::describe(Describe<DeadFlagStandIn>& d) { AFUS_FIELD(d, matt); }
-
 namespace {
 
 // Every state loops and has no exit: a test forces the state it needs.
@@ -26,7 +22,6 @@ constexpr std::string_view kHeroController = R"({
 PlatformStage::PlatformStage() {
     register_physics_components();
     register_platform_components();
-    register_component<DeadFlagStandIn>();
     hero.set_tag("Player");
     capsule.set_height(1.4f);
     capsule.set_radius(0.15f);

@@ -18,13 +18,6 @@
 
 namespace afus::test {
 
-// Stands in for the player's GameOverr: only its dead flag is read.
-class DeadFlagStandIn : public Component {
-    AFUS_COMPONENT(DeadFlagStandIn, Component)
-    static void describe(Describe<DeadFlagStandIn>& d);
-    bool matt = false;
-};
-
 inline void expect_near(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
