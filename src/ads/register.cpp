@@ -7,6 +7,8 @@
 #include "ads/device_id_tools.h"
 #include "ads/interstitial_ad_manager.h"
 #include "ads/internet_checker.h"
+#include "ads/rewarded/reward_ad_controller.h"
+#include "ads/rewarded/rewarded_ad_manager.h"
 #include "platform/core/component.h"
 
 namespace afus {
@@ -20,6 +22,10 @@ void register_game_ads_components() {
     register_component<InternetChecker>();
     register_component<GetAdID>();
     register_component<ShowDeviceIDFull>();
+    register_component<RewardedAdManager>();
+    register_component<RewardAdController>();
+    register_component<RewardAdUI>();
+    register_component<SomeOtherScript>();
 }
 
 }  // namespace afus

@@ -1,6 +1,7 @@
 #include "effects/register.h"
 
 #include "effects/ambient.h"
+#include "effects/pulse_y_and_destroy.h"
 
 namespace afus {
 
@@ -17,6 +18,7 @@ void register_effects_components() {
     register_component<ChangeLightColor>();
     register_component<ShadowOnly>();
     register_component<kircheScrapt>();
+    register_component<PulseYAndDestroy>();
 }
 
 }  // namespace afus

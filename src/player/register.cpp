@@ -1,5 +1,12 @@
 #include "player/register.h"
 
+#include "player/attack/attack_player.h"
+#include "player/attack/player_attack_3d.h"
+#include "player/attack/sword_damage.h"
+#include "player/avatar/avatar_switchers.h"
+#include "player/avatar/drop_trap_and_pacing.h"
+#include "player/avatar/hand_ik.h"
+#include "player/avatar/player_sounds.h"
 #include "player/capsule_gravity.h"
 #include "player/charicter_controler.h"
 #include "player/graviti.h"
@@ -44,6 +51,29 @@ void register_player_components() {
     register_component<GravityController>();
     register_component<GravityObjct>();
     register_component<GravityHandler>();
+    // Attacks and projectiles.
+    register_component<AttackPlayer>();
+    register_component<SwordDamage>();
+    register_component<PlayerAttack3D>();
+    register_component<Fireball3D>();
+    register_component<SAIFTRUEEEE>();
+    // Avatar, hand helpers and sounds.
+    register_component<BipedIKManual>();
+    register_component<IKToggleByKey>();
+    register_component<AvatarSwitcher>();
+    register_component<AvatarByState>();
+    register_component<AnimatorSwitcher>();
+    register_component<SonStepPlayerr>();
+    register_component<FootstepSoundChanger>();
+    register_component<JumbSon>();
+    register_component<SonAttaclPlayr>();
+    register_component<snnnn>();
+    register_component<SonObjcettt>();
+    register_component<sobSlnnn>();
+    register_component<sana3faaass>();
+    register_component<SonGhosne>();
+    register_component<NnRunigesss>();
+    register_component<dps>();
 }
 
 }  // namespace afus

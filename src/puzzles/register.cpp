@@ -3,9 +3,11 @@
 #include "puzzles/activations/afus_event.h"
 #include "puzzles/activations/lifts.h"
 #include "puzzles/activations/movers.h"
+#include "puzzles/activations/reactions.h"
 #include "puzzles/activations/spawners.h"
 #include "puzzles/activations/switches.h"
 #include "puzzles/activations/zones.h"
+#include "puzzles/button/pressure_button.h"
 #include "puzzles/mechanisms/doors.h"
 #include "puzzles/mechanisms/rotators.h"
 #include "puzzles/plates/pressure_plates.h"
@@ -23,6 +25,8 @@ void register_puzzles_components() {
     register_component<StatuePuzzle>();
     register_component<StatueMovement>();
     register_component<StatueTrigger>();
+    // The pressure button and its door camera.
+    register_component<PressureButton>();
     // Doors and bridges.
     register_component<DoorOpener>();
     register_component<opennDooooorrrr>();
@@ -38,6 +42,7 @@ void register_puzzles_components() {
     register_component<RotateAndSoundOnTrigger>();
     register_component<SakarRobini>();
     // Movers.
+    register_component<ObjectMover>();
     register_component<SmoothMoveWithSound>();
     register_component<MoveWithSounds>();
     // Zone keys and lift calls.
@@ -59,6 +64,9 @@ void register_puzzles_components() {
     register_component<laawdaaa>();
     register_component<Destrooyyy>();
     register_component<Keystore>();
+    // Reactions to a struck enemy's life and to the player's death.
+    register_component<SpawnAndHide>();
+    register_component<RemoveAllColliders>();
     // The hand button's message as scene bindings.
     register_component<AfusEvent>();
 }

@@ -1,6 +1,6 @@
 // Objects that move by themselves: a shuttle easing back and forth along x,
-// and a swing that sounds at each turn. (The bounce-when-struck mover lives
-// with the strike reactions it reads.)
+// and a swing that sounds at each turn. (The bounce-when-struck mover is in
+// reactions.h, with the other pieces that read an enemy's life.)
 #pragma once
 
 #include "platform/audio/audio_source.h"

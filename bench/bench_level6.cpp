@@ -1,0 +1,98 @@
+// Level6 (the puzzle course), as the game runs it: the headless frame
+// (input, logic, physics, animation, camera, interface; no GPU) with every
+// mechanism of the level live at once (the fan spinning, the lantern and
+// the pendulum moving, the plates, zones and hand targets listening):
+//   running back and forth at the start                                (reported)
+//   standing on the pressure button, its door moving and the door
+//   camera's cut-away running                                          (reported)
+//
+// The scene is read from the content folder (content_root(): --content,
+// else $AFUS_CONTENT, else the source tree's content/).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/registry.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/input/input_system.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/ui_system.h"
+#include "puzzles/button/pressure_button.h"
+
+namespace afus {
+namespace {
+
+constexpr const char* kLevel = "scenes/Level6.scene.json";
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr Vec2 kScreen{1280, 720};
+// Just before the pressure button, so that a step right puts the player on it.
+constexpr Vec3 kBeforeButton{60.2f, 0.036f, -0.98f};
+
+std::string load_level(World& world) {
+    register_all_components();
+    set_log_to_stderr(false);
+    world.system<InputSystem>().set_screen_size(kScreen);
+    world.system<UiSystem>().set_screen_size(kScreen);
+    return world.system<SceneManager>().load_now(kLevel);
+}
+
+// Right for 1.5 s, then left for 1.5 s, over and over, on the start ground
+// (short of the stone ahead and of the garden behind).
+struct Shuttle {
+    int frame = 0;
+    void step(World& world) {
+        if (frame % 90 == 0) world.system<InputSystem>().set_virtual_axis("Horizontal", (frame / 90) % 2 ? -0.4f : 0.4f);
+        ++frame;
+        world.step_frame(kFrame);
+    }
+};
+
+void BM_Level6HeadlessFrame(benchmark::State& state) {
+    World world;
+    std::string error = load_level(world);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Shuttle shuttle;
+    for (int i = 0; i < 180; ++i) shuttle.step(world);  // caches warm, the first turns taken
+    for (auto _ : state) shuttle.step(world);
+    state.counters["objects"] = static_cast<double>(world.object_count());
+}
+BENCHMARK(BM_Level6HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// On the button: the door and the button move and the cut-away runs, for
+// its 3 s (the first iterations), then the door held up.
+void BM_Level6HeadlessFrameOnButton(benchmark::State& state) {
+    World world;
+    std::string error = load_level(world);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Object* player = world.find_by_scene_id("player");
+    if (!player) {
+        state.SkipWithError("no player in Level6");
+        return;
+    }
+    player->transform().set_position(kBeforeButton);
+    InputSystem& input = world.system<InputSystem>();
+    input.set_virtual_axis("Horizontal", 0.4f);
+    for (int i = 0; i < 60; ++i) world.step_frame(kFrame);
+    input.set_virtual_axis("Horizontal", 0);
+    Object* button = world.find_by_scene_id("pressButton");
+    PressureButton* pressed = button ? button->get_component<PressureButton>() : nullptr;
+    if (!pressed || !pressed->playerOnButton || !pressed->isInCutscene) {
+        state.SkipWithError("the player is not on the pressure button in its cut-away");
+        return;
+    }
+    for (auto _ : state) world.step_frame(kFrame);
+}
+BENCHMARK(BM_Level6HeadlessFrameOnButton)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace afus
+
+BENCHMARK_MAIN();
