@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "level_bench.h"
 #include "allocation_counter.h"
 #include "app/registry.h"
 #include "platform/core/log.h"
@@ -41,11 +42,7 @@ constexpr int kWarmUpFrames = 240;  // caches warm, the first turns taken, shape
 
 // Loads the level into `world`; "" or the loader's message.
 std::string load_level(World& world) {
-    register_all_components();
-    set_log_to_stderr(false);
-    world.system<InputSystem>().set_screen_size(kScreen);
-    world.system<UiSystem>().set_screen_size(kScreen);
-    return world.system<SceneManager>().load_now(kLevel);
+    return load_level_for_bench(world, kLevel, kScreen);
 }
 
 WindowSettings hidden_window() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "level_bench.h"
 #include "app/registry.h"
 #include "context/probe_ray.h"
 #include "context/ray_cast_afus.h"
@@ -35,11 +36,7 @@ constexpr Vec3 kAtDoor{43.6f, 0.036f, -0.98f};
 
 // Loads the level into `world`; "" or the loader's message.
 std::string load_level(World& world) {
-    register_all_components();
-    set_log_to_stderr(false);
-    world.system<InputSystem>().set_screen_size(kScreen);
-    world.system<UiSystem>().set_screen_size(kScreen);
-    return world.system<SceneManager>().load_now(kLevel);
+    return load_level_for_bench(world, kLevel, kScreen);
 }
 
 Object* object_of(World& world, std::string_view id, benchmark::State& state) {

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "level_bench.h"
 #include "app/registry.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -33,12 +34,7 @@ constexpr Vec3 kTurretTarget{58, 0.7f, -0.98f};
 constexpr int kPlayerLayer = 8;
 
 std::string load_level(World& world) {
-    register_all_components();
-    set_log_to_stderr(false);
-    set_prefs_path("");
-    world.system<InputSystem>().set_screen_size(kScreen);
-    world.system<UiSystem>().set_screen_size(kScreen);
-    return world.system<SceneManager>().load_now(kLevel);
+    return load_level_for_bench(world, kLevel, kScreen);
 }
 
 // Something the turret takes for the player, which its bullets cannot hurt.

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "level_bench.h"
 #include "app/registry.h"
 #include "enemies/enemy_vision.h"
 #include "enemies/enemy_vision_ai.h"
@@ -36,11 +37,7 @@ constexpr Vec3 kOnBridge{13.5f, 0.036f, -0.98f};
 constexpr Vec3 kBeforeChaser{56.0f, 0.036f, -0.98f};
 
 std::string load_level(World& world) {
-    register_all_components();
-    set_log_to_stderr(false);
-    world.system<InputSystem>().set_screen_size(kScreen);
-    world.system<UiSystem>().set_screen_size(kScreen);
-    return world.system<SceneManager>().load_now(kLevel);
+    return load_level_for_bench(world, kLevel, kScreen);
 }
 
 Object* object_of(World& world, std::string_view id, benchmark::State& state) {

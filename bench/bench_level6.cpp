@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "level_bench.h"
 #include "app/registry.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -31,11 +32,7 @@ constexpr Vec2 kScreen{1280, 720};
 constexpr Vec3 kBeforeButton{60.2f, 0.036f, -0.98f};
 
 std::string load_level(World& world) {
-    register_all_components();
-    set_log_to_stderr(false);
-    world.system<InputSystem>().set_screen_size(kScreen);
-    world.system<UiSystem>().set_screen_size(kScreen);
-    return world.system<SceneManager>().load_now(kLevel);
+    return load_level_for_bench(world, kLevel, kScreen);
 }
 
 // Right for 1.5 s, then left for 1.5 s, over and over, on the start ground
