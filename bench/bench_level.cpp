@@ -54,16 +54,6 @@ WindowSettings hidden_window() {
     return s;
 }
 
-// Runs right for 1.5 s, then left for 1.5 s, over and over: the start of the
-// level, turns included, never reaching the gap or the back wall.
-struct Shuttle {
-    int frame = 0;
-    void steer(World& world) {
-        if (frame % 90 == 0) world.system<InputSystem>().set_virtual_axis("Horizontal", (frame / 90) % 2 ? -1.0f : 1.0f);
-        ++frame;
-    }
-};
-
 // Heap allocations per frame over the timed frames.
 void report_allocations(benchmark::State& state, long long before) {
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -77,7 +67,8 @@ void BM_Level1HeadlessFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Shuttle shuttle;
+    // Shuttles on the level's start: turns included, never the gap or the back wall.
+    BenchShuttle shuttle;
     auto step = [&] {
         shuttle.steer(world);
         world.step_frame(kFrame);
@@ -121,7 +112,8 @@ void BM_Level1RenderedFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Shuttle shuttle;
+    // Shuttles on the level's start: turns included, never the gap or the back wall.
+    BenchShuttle shuttle;
     auto step = [&] {
         shuttle.steer(world);
         window->poll_events();

@@ -54,17 +54,6 @@ bool stand_at_door(World& world, benchmark::State& state) {
     return true;
 }
 
-// Runs right for 1.5 s, then left for 1.5 s, over and over, on the start
-// ground: turns included, never reaching the ledge or the back wall.
-struct Shuttle {
-    int frame = 0;
-    void step(World& world) {
-        if (frame % 90 == 0) world.system<InputSystem>().set_virtual_axis("Horizontal", (frame / 90) % 2 ? -1.0f : 1.0f);
-        ++frame;
-        world.step_frame(kFrame);
-    }
-};
-
 void BM_Level2HeadlessFrame(benchmark::State& state) {
     World world;
     std::string error = load_level(world);
@@ -72,9 +61,10 @@ void BM_Level2HeadlessFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Shuttle shuttle;
-    for (int i = 0; i < 180; ++i) shuttle.step(world);  // caches warm, the first turns taken
-    for (auto _ : state) shuttle.step(world);
+    // Shuttles on the start ground: turns included, never the ledge or the back wall.
+    BenchShuttle shuttle;
+    for (int i = 0; i < 180; ++i) shuttle.step(world, kFrame);  // caches warm, the first turns taken
+    for (auto _ : state) shuttle.step(world, kFrame);
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
 BENCHMARK(BM_Level2HeadlessFrame)->Unit(benchmark::kMicrosecond);

@@ -35,17 +35,6 @@ std::string load_level(World& world) {
     return load_level_for_bench(world, kLevel, kScreen);
 }
 
-// Right for 1.5 s, then left for 1.5 s, over and over, on the start ground
-// (short of the stone ahead and of the garden behind).
-struct Shuttle {
-    int frame = 0;
-    void step(World& world) {
-        if (frame % 90 == 0) world.system<InputSystem>().set_virtual_axis("Horizontal", (frame / 90) % 2 ? -0.4f : 0.4f);
-        ++frame;
-        world.step_frame(kFrame);
-    }
-};
-
 void BM_Level6HeadlessFrame(benchmark::State& state) {
     World world;
     std::string error = load_level(world);
@@ -53,9 +42,10 @@ void BM_Level6HeadlessFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Shuttle shuttle;
-    for (int i = 0; i < 180; ++i) shuttle.step(world);  // caches warm, the first turns taken
-    for (auto _ : state) shuttle.step(world);
+    // Shuttles on the start ground, short of the stone ahead and the garden behind.
+    BenchShuttle shuttle{0.4f};
+    for (int i = 0; i < 180; ++i) shuttle.step(world, kFrame);  // caches warm, the first turns taken
+    for (auto _ : state) shuttle.step(world, kFrame);
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
 BENCHMARK(BM_Level6HeadlessFrame)->Unit(benchmark::kMicrosecond);

@@ -25,4 +25,23 @@ inline std::string load_level_for_bench(World& world, const char* level, Vec2 sc
     return world.system<SceneManager>().load_now(level);
 }
 
+// Runs right for `half_period` frames, then left as long, over and over: a
+// hero shuttling on its start ground, turns included. `steer` only sets the
+// stick (for benchmarks that step the frame themselves); `step` also runs
+// one frame.
+struct BenchShuttle {
+    float stick = 1.0f;
+    int half_period = 90;
+    int frame = 0;
+    void steer(World& world) {
+        if (frame % half_period == 0)
+            world.system<InputSystem>().set_virtual_axis("Horizontal", (frame / half_period) % 2 ? -stick : stick);
+        ++frame;
+    }
+    void step(World& world, float dt) {
+        steer(world);
+        world.step_frame(dt);
+    }
+};
+
 }  // namespace afus
