@@ -1,12 +1,10 @@
-// The fourth level, Level4 (things to push, ride and fall with), as the game
-// runs it.
-//   headless frame (input, logic, physics, animation, camera, interface;
-//   no GPU) with every platform moving: the ping-pong platform carrying the
-//   hero, the hand-started shuttle, the cart rolling (sent back to its start
-//   whenever it stops), the lift, the shaking platform, the see-saw, the
-//   circling platform, the sliding block and the hanging platform       <= 0.2 ms
-//   the same with the hero pushing the stone toward the exit ledge (both
-//   sent back to where the push starts whenever the stone gets there)    <= 0.2 ms
+// Level4 (the puzzle course), as the game runs it: the headless frame
+// (input, logic, physics, animation, camera, interface; no GPU) with every
+// mechanism of the level live at once (the fan spinning, the lantern and
+// the pendulum moving, the plates, zones and hand targets listening):
+//   running back and forth at the start                                (reported)
+//   standing on the pressure button, its door moving and the door
+//   camera's cut-away running                                          (reported)
 //
 // The scene is read from the content folder (content_root(): --content,
 // else $AFUS_CONTENT, else the source tree's content/).
@@ -14,16 +12,15 @@
 
 #include <string>
 
+#include "level_bench.h"
 #include "app/registry.h"
-#include "context/tast_aziz.h"
-#include "objects/platforms/auto_move_platform_x.h"
-#include "objects/platforms/platform_with_wheels.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/ui_system.h"
+#include "puzzles/button/pressure_button.h"
 
 namespace afus {
 namespace {
@@ -31,53 +28,12 @@ namespace {
 constexpr const char* kLevel = "scenes/Level4.scene.json";
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec2 kScreen{1280, 720};
-// On the ping-pong platform's deck at its near end (t = 0).
-constexpr Vec3 kOnMovingDeck{9.0f, 0.05f, -0.98f};
-// Left of the stone, against it, facing it.
-constexpr Vec3 kAtStone{65.28f, 0.036f, -0.98f};
+// Just before the pressure button, so that a step right puts the player on it.
+constexpr Vec3 kBeforeButton{60.2f, 0.036f, -0.98f};
 
 std::string load_level(World& world) {
-    register_all_components();
-    set_log_to_stderr(false);
-    world.system<InputSystem>().set_screen_size(kScreen);
-    world.system<UiSystem>().set_screen_size(kScreen);
-    return world.system<SceneManager>().load_now(kLevel);
+    return load_level_for_bench(world, kLevel, kScreen);
 }
-
-// Keeps every platform of the level moving while the frames run.
-struct Level4Frames {
-    World& world;
-    PlatformWithWheels* cart = nullptr;
-    Vec3 cart_start;
-
-    explicit Level4Frames(World& w) : world(w) {}
-
-    bool set_up(benchmark::State& state) {
-        Object* player = world.find_by_scene_id("player");
-        Object* back = world.find_by_scene_id("backWall");
-        Object* cart_object = world.find_by_scene_id("cart");
-        if (!player || !back || !cart_object) {
-            state.SkipWithError("Level4 lacks the player, the back wall or the cart");
-            return false;
-        }
-        player->transform().set_position(kOnMovingDeck);
-        if (auto* shuttle = back->get_component<AutoMovePlatformX>()) shuttle->Afus();
-        cart = cart_object->get_component<PlatformWithWheels>();
-        cart_start = cart_object->transform().position();
-        return cart != nullptr;
-    }
-
-    void step() {
-        if (cart->movementStopped) {
-            // A stopped cart never runs again; the bench sends it back to keep it rolling.
-            cart->transform().set_position(cart_start);
-            cart->movementStopped = false;
-            cart->movementStarted = true;
-            cart->lastPosition = cart_start;
-        }
-        world.step_frame(kFrame);
-    }
-};
 
 void BM_Level4HeadlessFrame(benchmark::State& state) {
     World world;
@@ -86,59 +42,42 @@ void BM_Level4HeadlessFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Level4Frames frames(world);
-    if (!frames.set_up(state)) return;
-    for (int i = 0; i < 180; ++i) frames.step();  // caches warm, every platform under way
-    for (auto _ : state) frames.step();
+    // Shuttles on the start ground, short of the stone ahead and the garden behind.
+    BenchShuttle shuttle{0.4f};
+    for (int i = 0; i < 180; ++i) shuttle.step(world, kFrame);  // caches warm, the first turns taken
+    for (auto _ : state) shuttle.step(world, kFrame);
     state.counters["objects"] = static_cast<double>(world.object_count());
 }
 BENCHMARK(BM_Level4HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_Level4HeadlessFramePushingTheStone(benchmark::State& state) {
+// On the button: the door and the button move and the cut-away runs, for
+// its 3 s (the first iterations), then the door held up.
+void BM_Level4HeadlessFrameOnButton(benchmark::State& state) {
     World world;
     std::string error = load_level(world);
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Level4Frames frames(world);
-    if (!frames.set_up(state)) return;
     Object* player = world.find_by_scene_id("player");
-    Object* stone = world.find_by_scene_id("stone1");
-    Object* push = world.find_by_scene_id("pushProbe");
-    TastAziz* button = push ? push->get_component<TastAziz>() : nullptr;
-    if (!stone || !button) {
-        state.SkipWithError("Level4 lacks the stone or the push probe");
+    if (!player) {
+        state.SkipWithError("no player in Level4");
         return;
     }
-    const Vec3 stone_start = stone->transform().position();
-    auto start_push = [&] {
-        button->offTouch();
-        world.system<InputSystem>().set_virtual_axis("Horizontal", 0);
-        stone->transform().set_position(stone_start);
-        player->transform().set_position(kAtStone);
-        for (int i = 0; i < 20; ++i) frames.step();  // back in "Blend Tree"
-        button->onTouch();
-        world.system<InputSystem>().set_virtual_axis("Horizontal", 1);
-    };
-    start_push();
-    for (int i = 0; i < 60; ++i) frames.step();
-    if (stone->transform().position().x < stone_start.x + 0.5f) {
-        state.SkipWithError("the hero does not push the stone");
+    player->transform().set_position(kBeforeButton);
+    InputSystem& input = world.system<InputSystem>();
+    input.set_virtual_axis("Horizontal", 0.4f);
+    for (int i = 0; i < 60; ++i) world.step_frame(kFrame);
+    input.set_virtual_axis("Horizontal", 0);
+    Object* button = world.find_by_scene_id("pressButton");
+    PressureButton* pressed = button ? button->get_component<PressureButton>() : nullptr;
+    if (!pressed || !pressed->playerOnButton || !pressed->isInCutscene) {
+        state.SkipWithError("the player is not on the pressure button in its cut-away");
         return;
     }
-    int pushed = 0;
-    for (auto _ : state) {
-        // 5 s of pushing takes it about 7 m, up to the ledge; start over before.
-        if (++pushed % 240 == 0) {
-            state.PauseTiming();
-            start_push();
-            state.ResumeTiming();
-        }
-        frames.step();
-    }
+    for (auto _ : state) world.step_frame(kFrame);
 }
-BENCHMARK(BM_Level4HeadlessFramePushingTheStone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level4HeadlessFrameOnButton)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace afus

@@ -1,4 +1,4 @@
-// The sword in the game's own levels: Level6's statues and Level5's walker
+// The sword in the game's own levels: Level4's statues and Level6's walker
 // answer a stroke of the hero standing beside them, through the sword volume
 // the attack states show.
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(LevelSword, AStrokeBesideAStatueRaisesIt) {
-    ASSERT_EQ(world.system<SceneManager>().load_now("Level6"), "");
+    ASSERT_EQ(world.system<SceneManager>().load_now("Level4"), "");
     frames(10);
     Object* statue = world.find_by_scene_id("statueBlue");
     ASSERT_NE(statue, nullptr);
