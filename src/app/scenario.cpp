@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <unordered_map>
@@ -50,14 +52,11 @@ public:
     int run() {
         Json scenario;
         try {
-            // A FIFO or /dev/zero as the scenario is refused here, not read.
-            FileText file = read_data_file(options_.file);
-            if (!file.text) return bad(options_.file + ": " + file.error);
-            const std::optional<std::string>& text = file.text;
-            // The steps' values are converted recursively: the depth is bounded
-            // before parsing, like a scene file's.
-            std::string invalid = parse_json_text(*text, scenario);
-            if (!invalid.empty()) return bad(options_.file + ": " + invalid);
+            std::string invalid = read_scenario(options_.file, scenario);
+            if (!invalid.empty()) return bad(invalid);
+            check_top_fields(options_.file, scenario);
+            std::vector<std::string> open{canonical_of(options_.file)};
+            load_includes(options_.file, scenario, options_.file + ": ", open);
             setup(scenario);
         } catch (const BadScenario& b) {
             return bad(b.message);
@@ -65,35 +64,122 @@ public:
             return bad(options_.file + ": " + e.what());
         }
         const Json& steps = scenario["steps"];
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            step_index_ = i + 1;
-            try {
-                Check c = step(steps[i]);
-                if (!c.pass) return fail(steps[i], c);
-                out_ << "afus: step " << step_index_ << " " << step_name(steps[i]) << ": pass\n";
-            } catch (const BadScenario& b) {
-                return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + b.message);
-            } catch (const Json::exception& e) {
-                // A value of the wrong JSON type where a step reads one.
-                return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + e.what());
-            } catch (const std::exception& e) {
-                // Whatever else a step meets is still a report, never an abort.
-                return bad(options_.file + ": step " + std::to_string(step_index_) + ": " + e.what());
-            }
-        }
+        int code = play(steps, "");
+        if (code != 0) return code;
         out_ << "afus: scenario " << options_.file << ": all " << steps.size() << " steps pass\n";
         return 0;
     }
 
 private:
+    // An included file: its path (found from the including file's folder) and
+    // its contents, read and checked before the first frame so that a bad
+    // include is refused before minutes of play.
+    struct Included {
+        std::string name;  // as the include step spells it
+        std::string path;
+        std::unique_ptr<Json> doc;
+    };
+
+    static constexpr int kMaxIncludeDepth = 8;
+
+    // "" or why the file cannot be a scenario. A FIFO or /dev/zero is refused
+    // here, not read; the depth of brackets is bounded before parsing (the
+    // steps' values are converted recursively), like a scene file's.
+    static std::string read_scenario(const std::string& path, Json& out) {
+        FileText file = read_data_file(path);
+        if (!file.text) return path + ": " + file.error;
+        std::string invalid = parse_json_text(*file.text, out);
+        return invalid.empty() ? "" : path + ": " + invalid;
+    }
+
+    static std::string canonical_of(const std::string& path) {
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+        return ec ? std::filesystem::path(path).lexically_normal().string() : p.string();
+    }
+
+    static const Json* include_target(const Json& step) {
+        if (!step.is_object()) return nullptr;
+        auto it = step_key(step);
+        return it != step.end() && it.key() == "include" ? &it.value() : nullptr;
+    }
+
+    // Reads every file `doc` includes, and theirs, refusing a missing or bad
+    // file, a cycle and nesting past kMaxIncludeDepth. `trail` names the
+    // include steps that led to `path` as report lines do; `open` holds the
+    // files being included, outermost first.
+    void load_includes(const std::string& path, const Json& doc, const std::string& trail,
+                       std::vector<std::string>& open) {
+        const Json& steps = doc["steps"];
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Json* target = include_target(steps[i]);
+            if (!target) continue;
+            const std::string at = trail + "step " + std::to_string(i + 1);
+            if (!target->is_string() || target->get<std::string>().empty())
+                throw BadScenario{at + " (include): \"include\" takes a scenario file's path, got " + compact(*target)};
+            const std::string name = target->get<std::string>();
+            const std::string where = at + " (include " + name + "): ";
+            const std::string file =
+                (std::filesystem::path(path).parent_path() / name).lexically_normal().string();
+            if (open.size() > static_cast<std::size_t>(kMaxIncludeDepth))
+                throw BadScenario{where + file + " would nest includes deeper than " +
+                                  std::to_string(kMaxIncludeDepth) + " files"};
+            const std::string canonical = canonical_of(file);
+            for (const std::string& o : open)
+                if (o == canonical) throw BadScenario{where + file + " is already being included: a cycle"};
+            auto included = std::make_unique<Json>();
+            std::string invalid = read_scenario(file, *included);
+            if (!invalid.empty()) throw BadScenario{where + "cannot include " + invalid};
+            try {
+                check_top_fields(file, *included);
+            } catch (const BadScenario& b) {
+                throw BadScenario{where + "cannot include " + b.message};
+            }
+            open.push_back(canonical);
+            load_includes(file, *included, where.substr(0, where.size() - 2) + " ", open);
+            open.pop_back();
+            includes_[&steps[i]] = Included{name, file, std::move(included)};
+        }
+    }
+
+    // Plays `steps`; `where` names the include steps that led here ("" at the
+    // top), so that every line says which file's step it is.
+    int play(const Json& steps, const std::string& where) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const std::string at = where + "step " + std::to_string(i + 1);
+            auto included = includes_.find(&steps[i]);
+            if (included != includes_.end()) {
+                const std::string label = at + " (include " + included->second.name + ")";
+                int code = play((*included->second.doc)["steps"], label + " ");
+                if (code != 0) return code;
+                out_ << "afus: " << label << ": pass\n";
+                continue;
+            }
+            try {
+                Check c = step(steps[i]);
+                if (!c.pass) return fail(at, steps[i], c);
+                out_ << "afus: " << at << " " << step_name(steps[i]) << ": pass\n";
+            } catch (const BadScenario& b) {
+                return bad(options_.file + ": " + at + ": " + b.message);
+            } catch (const Json::exception& e) {
+                // A value of the wrong JSON type where a step reads one.
+                return bad(options_.file + ": " + at + ": " + e.what());
+            } catch (const std::exception& e) {
+                // Whatever else a step meets is still a report, never an abort.
+                return bad(options_.file + ": " + at + ": " + e.what());
+            }
+        }
+        return 0;
+    }
+
     int bad(const std::string& message) {
         out_ << "afus: bad scenario: " << message << "\n";
         print_log_tail();
         return 2;
     }
 
-    int fail(const Json& step_json, const Check& c) {
-        out_ << "afus: step " << step_index_ << " " << step_name(step_json) << ": FAIL\n"
+    int fail(const std::string& at, const Json& step_json, const Check& c) {
+        out_ << "afus: " << at << " " << step_name(step_json) << ": FAIL\n"
              << "  step:     " << compact(step_json) << "\n"
              << "  expected: " << c.expected << "\n"
              << "  actual:   " << c.actual << "\n";
@@ -126,16 +212,21 @@ private:
         return "(" + name + ")";
     }
 
-    void setup(const Json& s) {
-        if (!s.is_object()) throw BadScenario{options_.file + ": expected an object at the top"};
+    // The fields every scenario file may have; an included file's own world
+    // settings are read the same way and then left aside.
+    static void check_top_fields(const std::string& file, const Json& s) {
+        if (!s.is_object()) throw BadScenario{file + ": expected an object at the top"};
         for (auto it = s.begin(); it != s.end(); ++it) {
             static const char* known[] = {"scene", "dt", "prefs", "reachable", "ads", "seed", "steps", "comment"};
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok) throw BadScenario{options_.file + ": unknown field \"" + it.key() + "\""};
+            if (!ok) throw BadScenario{file + ": unknown field \"" + it.key() + "\""};
         }
+        if (!s.contains("steps") || !s["steps"].is_array()) throw BadScenario{file + ": missing \"steps\""};
+    }
+
+    void setup(const Json& s) {
         if (!s.contains("scene") || !s["scene"].is_string()) throw BadScenario{options_.file + ": missing \"scene\""};
-        if (!s.contains("steps") || !s["steps"].is_array()) throw BadScenario{options_.file + ": missing \"steps\""};
         if (s.contains("dt")) {
             const double dt = number_in(s["dt"], options_.file + ": \"dt\"", 0, 1, /*low_open=*/true);
             dt_ = static_cast<float>(dt);
@@ -595,7 +686,8 @@ private:
     std::string ads_ = "fill";
     std::optional<LogCapture> capture_;
     std::size_t log_mark_ = 0;
-    std::size_t step_index_ = 0;
+    // The include steps of every file read, by the step's place in its file.
+    std::unordered_map<const Json*, Included> includes_;
 };
 
 }  // namespace
