@@ -2,8 +2,8 @@
 //   headless frame (input, logic, physics, animation, camera, interface;
 //   no GPU) with the hero riding the cab to and fro over the chasm: the cab's
 //   volume and link holding it, the hand's linking probe meeting the hook and
-//   logging every frame, while the cannon fires, the crate slides and the
-//   lift column rises and falls                                         <= 0.2 ms
+//   logging every frame, the chasm's sentry hurrying along below, while the
+//   cannon fires, the crate slides and the lift column rises and falls  <= 0.2 ms
 //   the same with the hero shuttling on its start ground behind the cannon <= 0.2 ms
 //
 // The scene is read from the content folder (content_root(): --content,
