@@ -76,6 +76,7 @@ namespace {
 struct Control {
     std::string id;
     ScreenRect rect;
+    const Object* object;
 };
 
 bool is_a_control(const Object& o) {
@@ -91,7 +92,7 @@ void collect_controls(const Object& o, Vec2 screen, std::vector<Control>& out) {
     if (is_a_control(o)) {
         std::optional<ScreenRect> r = ui_screen_rect(o);
         // The half-screen zones take a finger anywhere in them: they are not buttons.
-        if (r && r->size().x < 0.4f * screen.x) out.push_back({std::string(o.scene_id()), *r});
+        if (r && r->size().x < 0.4f * screen.x) out.push_back({o.scene_id(), *r, &o});
     }
     for (const Object* child : o.children()) collect_controls(*child, screen, out);
 }
@@ -115,6 +116,15 @@ TEST(LevelLayouts, ThumbCornersOnAPhoneHeldSidewaysAndNothingUnderTheBanner) {
             std::vector<Control> found;
             collect_controls(*controls, screen, found);
             ASSERT_GE(found.size(), 4u);
+            // The pause button and the like live on canvases of their own.
+            std::vector<Component*> buttons;
+            world.find_all_of_type(Button::static_type(), buttons);
+            for (Component* b : buttons) {
+                const Object& o = b->object();
+                if (!o.active_in_hierarchy() || o.is_descendant_of(*controls)) continue;
+                std::optional<ScreenRect> r = ui_screen_rect(o);
+                if (r && r->size().x < 0.4f * screen.x) found.push_back({o.scene_id(), *r, &o});
+            }
             for (std::size_t i = 0; i < found.size(); ++i) {
                 const ScreenRect& r = found[i].rect;
                 EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y) << found[i].id;
@@ -135,9 +145,17 @@ TEST(LevelLayouts, ThumbCornersOnAPhoneHeldSidewaysAndNothingUnderTheBanner) {
                 world.find_all_of_type(*type, graphics);
                 for (Component* g : graphics) {
                     if (!g->is_active_and_enabled() || static_cast<UiGraphic*>(g)->color.a <= 0.01f) continue;
+                    if (type == &Text::static_type() && static_cast<Text*>(g)->text.empty()) continue;  // draws nothing
                     std::optional<ScreenRect> r = ui_screen_rect(g->object());
                     if (!r || r->size().x >= 0.9f * screen.x) continue;  // full-screen panels and fades
                     EXPECT_FALSE(overlap(*r, banner)) << g->object().name() << " lies under the banner";
+                    // Nor may a heart, a bar or a label lie on a control it is not part of.
+                    for (const Control& c : found) {
+                        const Object* control = c.object;
+                        const Object& o = g->object();
+                        if (&o == control || o.is_descendant_of(*control) || control->is_descendant_of(o)) continue;
+                        EXPECT_FALSE(overlap(*r, c.rect)) << o.name() << " lies on " << c.id;
+                    }
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ Picture load_png(const std::filesystem::path& path) {
 // blue. Foliage, grass and the level's teal stay outside it.
 bool is_hero_green(Rgb c) { return c.g > 70 && c.g * 10 > c.r * 22 && c.g * 10 > c.b * 13; }
 
+// Test names and failure messages show the scene, not the struct's bytes.
+void PrintTo(const Shot& shot, std::ostream* os) { *os << shot.scene; }
+
 class SceneShots : public GlTest, public ::testing::WithParamInterface<Shot> {};
 
 TEST_P(SceneShots, ScreenshotModeMakesARealPicture) {
@@ -107,6 +111,7 @@ TEST_P(SceneShots, ScreenshotModeMakesARealPicture) {
     int green = 0;
     for (int y = p.height * 30 / 100; y < p.height * 80 / 100; ++y)
         for (int x = p.width * 15 / 100; x < p.width * 65 / 100; ++x) green += is_hero_green(p.at(x, y));
+    RecordProperty("hero_green_pixels", green);
     EXPECT_GE(green, 150) << "the hero's green is missing from " << file;
 }
 
