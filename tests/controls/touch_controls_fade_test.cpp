@@ -62,3 +62,49 @@ TEST(TouchControlsFade, FadesForKeyboardAndGamepadAndReturnsForTouchAndMouse) {
 
 }  // namespace
 }  // namespace afus
+
+namespace afus {
+namespace {
+
+using test::ControlsScene;
+
+// The fade runs on real time, so the pause menu's frozen game still shows the
+// controls coming back; a speed of 0 or less changes at once; a named group
+// is faded instead of the one beside the component.
+TEST(TouchControlsFade, RealTimeAtOnceAndANamedGroup) {
+    struct Case {
+        const char* name;
+        float time_scale;
+        float fade_speed;
+        bool named_group;
+        int frames;   // after the key
+        float alpha;  // then
+    };
+    const Case cases[] = {
+        {"paused game, still fading", 0, 4, false, 6, 0.6f},
+        {"speed 0 snaps", 1, 0, false, 1, 0.15f},
+        {"negative speed snaps", 1, -2, false, 1, 0.15f},
+        {"the named group", 1, 4, true, 30, 0.15f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlsScene s;
+        CanvasGroup& own = s.canvas->add_component<CanvasGroup>();
+        CanvasGroup& named = s.world.create_object("Other Controls").add_component<CanvasGroup>();
+        TouchControlsFade& fade = s.canvas->add_component<TouchControlsFade>();
+        fade.fadeSpeed = c.fade_speed;
+        if (c.named_group) fade.group = Ref<CanvasGroup>(&named);
+        s.frame();
+        s.world.time().time_scale = c.time_scale;
+        s.input.feed_key("D", true);
+        s.frame(c.frames);
+        CanvasGroup& faded = c.named_group ? named : own;
+        EXPECT_NEAR(faded.alpha, c.alpha, 1e-4f);
+        if (c.named_group) {
+            EXPECT_FLOAT_EQ(own.alpha, 1) << "its own group is left alone";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace afus

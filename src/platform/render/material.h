@@ -14,7 +14,9 @@
 // fields below; set_transparent() is the direct switch to alpha blending.
 //
 // Textures are named as everywhere in scenes: a built-in name ("white",
-// "checker", "water", "grid", "noise", "stripes", "particle") or "asset:PATH"
+// "checker", "water", "grid", "noise", "stripes", "particle", or a background
+// layer's skyline: "hills", "peaks", "terraces", "trees", "ruins",
+// "battlements", "colonnade") or "asset:PATH"
 // for a PNG under content/.
 //
 // Index: BlendFactor, Material (settings, switches, named properties).

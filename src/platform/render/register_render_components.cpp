@@ -11,6 +11,7 @@ void register_render_components() {
     register_component<Camera>();
     register_component<CameraImageEffect>();
     register_component<Light>();
+    register_component<Atmosphere>();
 }
 
 }  // namespace afus

@@ -8,6 +8,7 @@
 // *_local.h files are private to the module (GL stays behind them).
 #pragma once
 
+#include "platform/render/atmosphere.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
@@ -23,7 +24,7 @@
 
 namespace afus {
 
-// Makes Camera, Light, MeshRenderer, LineRenderer, ParticleSystem (and the
+// Makes Camera, Light, Atmosphere, MeshRenderer, LineRenderer, ParticleSystem (and the
 // Renderer and CameraImageEffect bases) known to scene files by name.
 void register_render_components();
 

@@ -6,6 +6,7 @@
 #include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/render/atmosphere.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_program_cache_local.h"
 #include "platform/render/gl_renderer_local.h"
@@ -116,6 +117,7 @@ void RenderSystem::render(World& world) {
     else
         detail::released_render_texture_ids().clear();  // nothing on a GPU to free
     gather_cameras(world);
+    gather_environment(world);
     for (Camera* camera : cameras_) draw_camera(world, *camera);
     if (gpu_) {
         draw_pictures(world);
@@ -139,6 +141,17 @@ void RenderSystem::gather_cameras(World& world) {
             std::swap(cameras_[j], cameras_[j - 1]);
 }
 
+void RenderSystem::gather_environment(World& world) {
+    frame_environment_ = environment_;
+    scratch_components_.clear();
+    world.find_all_of_type(Atmosphere::static_type(), scratch_components_);
+    for (Component* c : scratch_components_)
+        if (c->is_active_and_enabled()) {
+            static_cast<Atmosphere*>(c)->apply_to(frame_environment_);
+            break;
+        }
+}
+
 void RenderSystem::draw_camera(World& world, Camera& camera) {
     RenderTexture* target = main_view_;
     if (!camera.target_texture.empty()) target = &render_texture(camera.target_texture);
@@ -154,13 +167,13 @@ void RenderSystem::draw_camera(World& world, Camera& camera) {
         if (c->type().is_a(CameraImageEffect::static_type()) && c->is_active_and_enabled())
             scratch_components_.push_back(c.get());
     if (scratch_components_.empty()) {
-        if (gpu_) gpu_->draw_camera(camera, *target, environment_, world.time().time, stats_);
+        if (gpu_) gpu_->draw_camera(camera, *target, frame_environment_, world.time().time, stats_);
         return;
     }
     // With effects the camera draws into an image of the target's size,
     // and the effects carry it to the target.
     RenderTexture& drawn = effect_image(target->size(), target);
-    if (gpu_) gpu_->draw_camera(camera, drawn, environment_, world.time().time, stats_);
+    if (gpu_) gpu_->draw_camera(camera, drawn, frame_environment_, world.time().time, stats_);
     run_image_effects(drawn, *target);
 }
 

@@ -94,7 +94,11 @@ public:
     void set_quality_level(int level);
     int quality_level() const { return quality_level_; }
 
+    // The world's light and fog; a scene's Atmosphere (atmosphere.h) takes
+    // the place of its light and fog while it is there.
     RenderEnvironment& environment() { return environment_; }
+    // What the last frame drew with: the environment with the scene's atmosphere.
+    const RenderEnvironment& frame_environment() const { return frame_environment_; }
 
     // ---------------------------------------------------------------- render textures
     // The texture cameras without a target draw into and the window shows.
@@ -144,6 +148,7 @@ public:
 private:
     // ---- the frame's steps
     void gather_cameras(World& world);  // enabled cameras, lower depth first
+    void gather_environment(World& world);  // the world's environment with the scene's atmosphere
     void draw_camera(World& world, Camera& camera);
     void draw_pictures(World& world);
     void draw_interface(World& world);
@@ -154,6 +159,7 @@ private:
     RenderSize output_size_{1280, 720};
     int quality_level_ = kDefaultQualityLevel;
     RenderEnvironment environment_;
+    RenderEnvironment frame_environment_;
     std::vector<std::unique_ptr<RenderTexture>> named_textures_;
     RenderTexture* main_view_ = nullptr;
     std::string program_cache_folder_;

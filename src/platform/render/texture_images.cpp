@@ -58,6 +58,85 @@ float value_noise(float u, float v, int cells) {
 
 Color grey(float g) { return {g, g, g, 1}; }
 
+// ---- skylines for background layers
+// A layer is a wide quad set back behind the level: opaque below a skyline,
+// clear above it, so one draw gives a whole row of hills, trees or towers.
+// Every skyline repeats with u, and the shapes stay clear of the top edge so
+// a tile never bleeds into the next one above (textures repeat both ways).
+
+float triangle_wave(float x) { return 1 - std::abs(2 * (x - std::floor(x)) - 1); }  // 0 at whole x, 1 halfway
+float fraction(float x) { return x - std::floor(x); }
+
+// Opaque below `height` (0..1 of the tile), with a soft edge about a texel wide.
+Color silhouette(float u, float v, float height, int size) {
+    float edge = std::clamp((height - v) * static_cast<float>(size) * 0.7f + 0.5f, 0.0f, 1.0f);
+    float g = 0.84f + 0.10f * value_noise(u, v, 8) + 0.06f * (1 - v);
+    return {g, g, g, edge};
+}
+
+float hills_height(float u) {
+    return 0.42f + 0.16f * std::sin(2 * kPi * u) + 0.08f * std::sin(2 * kPi * (3 * u + 0.3f)) +
+           0.06f * (value_noise(u, 0.5f, 6) - 0.5f);
+}
+
+float peaks_height(float u) {
+    return 0.22f + 0.46f * triangle_wave(2 * u + 0.15f) * (0.7f + 0.3f * triangle_wave(u)) +
+           0.12f * triangle_wave(7 * u) + 0.05f * value_noise(u, 0.25f, 16);
+}
+
+// Stepped benches of a quarry face: flat tops at a few levels.
+float terraces_height(float u) {
+    float step = std::floor(value_noise(u, 0.75f, 5) * 5) / 5;
+    return 0.25f + 0.5f * step;
+}
+
+// Round crowns on trunks over a band of undergrowth; five trees a tile.
+float trees_alpha(float u, float v, int size) {
+    float a = v < 0.14f + 0.03f * std::sin(2 * kPi * 4 * u) ? 1.0f : 0.0f;
+    for (int i = 0; i < 5; ++i) {
+        float fi = static_cast<float>(i);
+        float cu = (fi + 0.5f) / 5 + 0.04f * std::sin(fi * 2.3f);
+        float cv = 0.46f + 0.12f * std::sin(fi * 1.7f + 0.4f);
+        float r = 0.075f + 0.025f * std::sin(fi * 3.1f + 1.0f);
+        float du = fraction(u - cu + 0.5f) - 0.5f;  // wraps, so crowns cross the seam
+        float d = std::sqrt(du * du + (v - cv) * (v - cv) * 0.45f);
+        a = std::max(a, std::clamp((r - d) * static_cast<float>(size) * 0.7f + 0.5f, 0.0f, 1.0f));
+        if (std::abs(du) < 0.012f && v < cv) a = 1;
+    }
+    return a;
+}
+
+// Broken walls and columns of a fallen building.
+float ruins_height(float u) {
+    float wall = 0.22f + 0.18f * std::floor(value_noise(u, 0.1f, 12) * 3) / 3;
+    const float columns[] = {0.08f, 0.3f, 0.46f, 0.71f, 0.88f};
+    const float tops[] = {0.72f, 0.55f, 0.8f, 0.46f, 0.64f};
+    for (int i = 0; i < 5; ++i)
+        if (std::abs(u - columns[i]) < 0.025f) wall = std::max(wall, tops[i]);
+    return wall;
+}
+
+// A fortress wall with merlons, and a tower with its own every half tile.
+float battlements_height(float u) {
+    float t = fraction(u * 2);
+    bool tower = t > 0.1f && t < 0.26f;
+    float top = tower ? 0.8f : 0.52f;
+    float merlon = fraction(u * (tower ? 24.0f : 16.0f));
+    return merlon < 0.5f ? top + 0.05f : top;
+}
+
+// Pillars with arches between them, as a temple's aisle seen across the nave.
+float colonnade_alpha(float u, float v) {
+    float x = fraction(u * 4);  // four bays a tile
+    float dx = std::min(x, 1 - x);
+    if (v > 0.9f) return 0;
+    if (dx < 0.09f) return 1;                            // a pillar
+    if (v > 0.82f) return 1;                             // the entablature
+    if (v < 0.06f) return 1;                             // the floor's step
+    float ax = (x - 0.5f) / 0.41f, ay = (v - 0.58f) / 0.24f;
+    return v > 0.58f && ax * ax + ay * ay > 1 ? 1.0f : 0.0f;  // the arch's spandrels
+}
+
 }  // namespace
 
 std::optional<CpuImage> make_builtin_texture(std::string_view name) {
@@ -91,6 +170,27 @@ std::optional<CpuImage> make_builtin_texture(std::string_view name) {
             float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
             float a = std::clamp(1 - d, 0.0f, 1.0f);
             return Color(1, 1, 1, a * a * (3 - 2 * a));
+        });
+    // Skylines for background layers (opaque below, clear above).
+    constexpr int kLayer = 128;
+    if (name == "hills") return generate(kLayer, [](float u, float v) { return silhouette(u, v, hills_height(u), kLayer); });
+    if (name == "peaks") return generate(kLayer, [](float u, float v) { return silhouette(u, v, peaks_height(u), kLayer); });
+    if (name == "terraces")
+        return generate(kLayer, [](float u, float v) { return silhouette(u, v, terraces_height(u), kLayer); });
+    if (name == "ruins") return generate(kLayer, [](float u, float v) { return silhouette(u, v, ruins_height(u), kLayer); });
+    if (name == "battlements")
+        return generate(kLayer, [](float u, float v) { return silhouette(u, v, battlements_height(u), kLayer); });
+    if (name == "trees")
+        return generate(kLayer, [](float u, float v) {
+            Color c = silhouette(u, v, 1, kLayer);
+            c.a = trees_alpha(u, v, kLayer);
+            return c;
+        });
+    if (name == "colonnade")
+        return generate(kLayer, [](float u, float v) {
+            Color c = silhouette(u, v, 1, kLayer);
+            c.a = colonnade_alpha(u, v);
+            return c;
         });
     return std::nullopt;
 }

@@ -22,6 +22,9 @@ struct CpuImage {
 // "white", "checker", "grid", "water", "noise", "stripes", "particle". Each tiles
 // seamlessly and is mostly light, so a material's colour decides the surface's
 // colour and the texture only adds detail. Nothing for other names.
+// Skylines for background layers, opaque below and clear above, repeating
+// along u: "hills", "peaks", "terraces", "trees", "ruins", "battlements",
+// "colonnade".
 std::optional<CpuImage> make_builtin_texture(std::string_view name);
 
 // "asset:PATH.png" (or a plain path) under content/. Nothing on error, with

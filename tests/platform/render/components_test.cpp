@@ -128,3 +128,43 @@ TEST(ImageEffectsHeadless, CalledEachFrameInOrderWithTheTargetsImages) {
 
 }  // namespace
 }  // namespace afus
+
+namespace afus {
+namespace {
+
+// A scene's atmosphere lights the frames while it is there and leaves the
+// world's own environment untouched, so the next scene starts from it.
+TEST(SceneAtmosphere, TheFirstEnabledOneLightsTheFrameAndNothingOutlivesIt) {
+    World world;
+    RenderSystem& render = world.system<RenderSystem>();
+    const Color world_fog = render.environment().fog_color;
+    Object& air = world.create_object("Air");
+    Atmosphere& dusk = air.add_component<Atmosphere>();
+    dusk.fog_color = {0.5f, 0.3f, 0.4f, 1};
+    dusk.fog_start = 12;
+    dusk.fog_end = 40;
+    dusk.ambient_sky = {0.4f, 0.3f, 0.5f, 1};
+    Atmosphere& second = world.create_object("Second").add_component<Atmosphere>();
+    second.fog_start = 99;
+
+    world.step_frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(render.frame_environment().fog_start, 12);
+    EXPECT_FLOAT_EQ(render.frame_environment().fog_end, 40);
+    EXPECT_FLOAT_EQ(render.frame_environment().fog_color.g, 0.3f);
+    EXPECT_FLOAT_EQ(render.frame_environment().ambient_sky.b, 0.5f);
+    EXPECT_FLOAT_EQ(render.environment().fog_color.g, world_fog.g) << "the world's own is kept";
+
+    dusk.set_enabled(false);
+    world.step_frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(render.frame_environment().fog_start, 99) << "the next enabled one";
+
+    world.destroy(second.object());
+    air.set_active(false);
+    world.step_frame(1.0f / 60);
+    world.step_frame(1.0f / 60);
+    EXPECT_FLOAT_EQ(render.frame_environment().fog_start, render.environment().fog_start);
+    EXPECT_FLOAT_EQ(render.frame_environment().fog_color.g, world_fog.g);
+}
+
+}  // namespace
+}  // namespace afus

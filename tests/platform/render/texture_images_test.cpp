@@ -3,7 +3,9 @@
 #include <unistd.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/content.h"
 #include "platform/render/texture_images_local.h"
@@ -42,6 +44,38 @@ TEST(BuiltinTextures, ParticleIsASoftDot) {
     ASSERT_TRUE(img.has_value());
     EXPECT_GT(channel(*img, img->width / 2, img->height / 2, 3), 230);
     EXPECT_EQ(channel(*img, 0, 0, 3), 0);
+}
+
+// Background layers: one wide quad each, so the texture must be a skyline
+// (solid at the foot, open sky at the top, an outline that varies) and must
+// repeat along the layer without a step at the seam larger than its own.
+TEST(BuiltinTextures, SkylinesAreSolidBelowClearAboveAndRepeatAlongTheLayer) {
+    for (const char* name : {"hills", "peaks", "terraces", "trees", "ruins", "battlements", "colonnade"}) {
+        SCOPED_TRACE(name);
+        auto img = make_builtin_texture(name);
+        ASSERT_TRUE(img.has_value());
+        const int w = img->width, h = img->height;
+        std::vector<int> solid(static_cast<std::size_t>(w));  // opaque texels in each column
+        int foot = 0, sky = 0;
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) solid[static_cast<std::size_t>(x)] += channel(*img, x, y, 3) > 127;
+            foot += channel(*img, x, 0, 3) > 127;
+            sky += channel(*img, x, h - 1, 3) < 16;
+        }
+        EXPECT_GE(foot, w * 9 / 10) << "the foot of the layer is solid";
+        EXPECT_EQ(sky, w) << "the top row stays clear, so the tile above never shows";
+        int lowest = h, highest = 0, inner_step = 0;
+        for (int x = 0; x < w; ++x) {
+            lowest = std::min(lowest, solid[static_cast<std::size_t>(x)]);
+            highest = std::max(highest, solid[static_cast<std::size_t>(x)]);
+            if (x > 0)
+                inner_step = std::max(inner_step, std::abs(solid[static_cast<std::size_t>(x)] - solid[static_cast<std::size_t>(x - 1)]));
+        }
+        EXPECT_GE(highest - lowest, h / 8) << "an outline, not a flat band";
+        EXPECT_LE(std::abs(solid.back() - solid.front()), inner_step) << "the seam is no step of its own";
+        // Light, so the layer's colour decides its colour.
+        EXPECT_GT(channel(*img, w / 2, 1, 0), 190);
+    }
 }
 
 TEST(PngTextures, LoadBottomRowFirstAndNameMissingFiles) {
