@@ -1,12 +1,13 @@
-// PoseRig on two-piece figures: the hero's (thighs and shins, upper arms and
-// forearms, the sword in the right hand) under every state of the shipped
-// player controller, and the extra parts the enemies use (more legs, wings,
-// a tail).
+// PoseRig on two-piece figures (thighs and shins, upper arms and forearms,
+// the sword in the right hand), the shipped hero's prefab under every state
+// of the shipped player controller, and the extra parts the enemies use
+// (more legs, wings, a tail).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/animation/pose_rig.h"
 #include "platform/core/content.h"
 #include "platform/core/object.h"
+#include "platform/scene/json_value.h"
 
 namespace afus {
 namespace {
@@ -43,6 +45,31 @@ float pitch_of(const Object& o) {
     const Vec3 up = o.transform().local_rotation() * Vec3::up();
     return std::atan2(up.z, up.y) * kRadToDeg;
 }
+
+// What a player reads off a two-piece figure, in the body's frame.
+struct Limbs {
+    const Object &torso, &thigh_left, &thigh_right, &shin_left, &shin_right;
+    const Object &arm_left, &arm_right, &forearm_left, &forearm_right;
+
+    float arm(int k) const {  // shoulder to hand
+        return elevation(bottom_of(k ? forearm_right : forearm_left) - top_of(k ? arm_right : arm_left));
+    }
+    float elbow(int k) const {
+        const Object& upper = k ? arm_right : arm_left;
+        const Object& lower = k ? forearm_right : forearm_left;
+        return angle_between_dirs(bottom_of(upper) - top_of(upper), bottom_of(lower) - top_of(lower));
+    }
+    float thigh(int k) const {
+        const Object& t = k ? thigh_right : thigh_left;
+        return elevation(bottom_of(t) - top_of(t));
+    }
+    float knee(int k) const {
+        const Object& t = k ? thigh_right : thigh_left;
+        const Object& s = k ? shin_right : shin_left;
+        return angle_between_dirs(bottom_of(t) - top_of(t), bottom_of(s) - top_of(s));
+    }
+    float lowest_foot() const { return std::min(bottom_of(shin_left).y, bottom_of(shin_right).y); }
+};
 
 // A figure built as the hero's model: parts under "Model", the animator above.
 struct Figure {
@@ -91,27 +118,14 @@ struct Figure {
         rig->hand_prop = &sword;
     }
 
-    // What a player reads off the figure, in the body's frame.
-    float arm(int k) const {  // shoulder to hand
-        const Object& upper = k ? arm_right : arm_left;
-        const Object& lower = k ? forearm_right : forearm_left;
-        return elevation(bottom_of(lower) - top_of(upper));
+    Limbs limbs() const {
+        return {torso, thigh_left, thigh_right, shin_left, shin_right, arm_left, arm_right, forearm_left, forearm_right};
     }
-    float elbow(int k) const {
-        const Object& upper = k ? arm_right : arm_left;
-        const Object& lower = k ? forearm_right : forearm_left;
-        return angle_between_dirs(bottom_of(upper) - top_of(upper), bottom_of(lower) - top_of(lower));
-    }
-    float thigh(int k) const {
-        const Object& t = k ? thigh_right : thigh_left;
-        return elevation(bottom_of(t) - top_of(t));
-    }
-    float knee(int k) const {
-        const Object& t = k ? thigh_right : thigh_left;
-        const Object& s = k ? shin_right : shin_left;
-        return angle_between_dirs(bottom_of(t) - top_of(t), bottom_of(s) - top_of(s));
-    }
-    float lowest_foot() const { return std::min(bottom_of(shin_left).y, bottom_of(shin_right).y); }
+    float arm(int k) const { return limbs().arm(k); }
+    float elbow(int k) const { return limbs().elbow(k); }
+    float thigh(int k) const { return limbs().thigh(k); }
+    float knee(int k) const { return limbs().knee(k); }
+    float lowest_foot() const { return limbs().lowest_foot(); }
 };
 
 // ---------------------------------------------------------------- two-piece limbs
@@ -302,6 +316,61 @@ TEST(PoseRigExtraParts, MoreLegsStepInTwoGroupsWingsBeatTogetherTailCurls) {
 
 // ---------------------------------------------------------------- the shipped hero
 
+// The hero's prefab as the levels place it: its objects with their rest
+// transforms (components other than its PoseRig play no part here) under a
+// body that has the player's animator.
+struct ShippedHero {
+    World& world;
+    Object& body;
+    std::map<std::string, Object*> by_id;
+    std::string error;
+
+    Object& build(const Json& spec, Object& parent) {
+        Object& o = world.create_object(spec.value("name", "Part"));
+        o.set_parent(&parent, false);
+        auto vec = [&](const char* key, Vec3 fallback) {
+            if (!spec.contains(key)) return fallback;
+            const Json& v = spec[key];
+            return Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        };
+        o.transform().set_local_position(vec("position", Vec3{}));
+        o.transform().set_local_rotation(Quat::from_euler(vec("rotation", Vec3{})));
+        o.transform().set_local_scale(vec("scale", Vec3::one()));
+        if (spec.contains("id")) by_id[spec["id"].get<std::string>()] = &o;
+        if (spec.contains("children"))
+            for (const Json& c : spec["children"]) build(c, o);
+        return o;
+    }
+    ShippedHero(World& w, const char* prefab) : world(w), body(w.create_object("Player")) {
+        set_content_root(AFUS_CONTENT_DIR);
+        FileText file = read_data_file(std::string(AFUS_CONTENT_DIR) + "/prefabs/" + prefab);
+        Json j;
+        error = file.text ? parse_json_text(*file.text, j) : file.error;
+        if (!error.empty()) return;
+        Object& model = build(j["object"], body);
+        auto& rig = model.add_component<PoseRig>();
+        const Json& spec = j["object"]["components"][0];
+        ObjectRef PoseRig::*fields[] = {&PoseRig::torso, &PoseRig::head, &PoseRig::head_prop,
+                                         &PoseRig::leg_left, &PoseRig::leg_right, &PoseRig::shin_left,
+                                         &PoseRig::shin_right, &PoseRig::arm_left, &PoseRig::arm_right,
+                                         &PoseRig::forearm_left, &PoseRig::forearm_right, &PoseRig::hand_prop};
+        const char* names[] = {"torso", "head", "headProp", "legLeft", "legRight", "shinLeft",
+                               "shinRight", "armLeft", "armRight", "forearmLeft", "forearmRight", "handProp"};
+        if (spec.value("type", "") != "PoseRig") error = "the prefab's first component is not its PoseRig";
+        for (std::size_t i = 0; i < std::size(names) && error.empty(); ++i) {
+            const std::string ref = spec.value(names[i], "");
+            auto it = ref.size() > 1 ? by_id.find(ref.substr(1)) : by_id.end();
+            if (it == by_id.end()) error = std::string("no part for \"") + names[i] + "\"";
+            else rig.*fields[i] = it->second;
+        }
+    }
+    Object& part(const char* id) { return *by_id.at(id); }
+    Limbs limbs() {
+        return {part("torso"), part("legLeft"), part("legRight"), part("shinLeft"), part("shinRight"),
+                part("armLeft"), part("armRight"), part("forearmLeft"), part("forearmRight")};
+    }
+};
+
 std::shared_ptr<const AnimatorController> load_shipped(const std::string& name) {
     set_content_root(AFUS_CONTENT_DIR);
     std::string error;
@@ -343,9 +412,10 @@ class HeroStates : public ::testing::Test {
 protected:
     LogCapture quiet;  // no sound components here: their events warn
     World world;
-    Figure f{world};
-    Animator& animator = f.body.add_component<Animator>();
+    ShippedHero hero{world, "hero_model.prefab.json"};
+    Animator& animator = hero.body.add_component<Animator>();
     void SetUp() override {
+        ASSERT_EQ(hero.error, "");
         animator.set_controller(load_shipped("player.controller.json"));
         animator.apply_root_motion = false;
     }
@@ -412,7 +482,9 @@ TEST_F(HeroStates, EveryStateReadsAsWhatTheHeroIsDoing) {
     for (const StateDef& s : animator.controller()->layers[0].states)
         EXPECT_GT(rows[s.name], 0) << "state \"" << s.name << "\" has no row here";
 
-    const float rest_torso = 0.83f;
+    const Limbs f = hero.limbs();
+    world.step_frame(kFrame);
+    const float rest_torso = f.torso.transform().local_position().y;
     for (const StateCase& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " x " + std::to_string(c.x) + " z " + std::to_string(c.z));
         animator.set_float("X", c.x);
