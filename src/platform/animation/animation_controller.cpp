@@ -70,6 +70,9 @@ PoseHints PoseHints::blend(const PoseHints& a, const PoseHints& b, float t) {
     r.arm_reach = lerp(a.arm_reach, b.arm_reach, t);
     r.swing = lerp(a.swing, b.swing, t);
     r.lie = lerp(a.lie, b.lie, t);
+    r.knee = lerp(a.knee, b.knee, t);
+    r.elbow = lerp(a.elbow, b.elbow, t);
+    r.flap = lerp(a.flap, b.flap, t);
     return r;
 }
 
@@ -83,6 +86,9 @@ void PoseHints::add_scaled(const PoseHints& p, float w) {
     arm_reach += p.arm_reach * w;
     swing += p.swing * w;
     lie += p.lie * w;
+    knee += p.knee * w;
+    elbow += p.elbow * w;
+    flap += p.flap * w;
 }
 
 // ---------------------------------------------------------------- look-ups

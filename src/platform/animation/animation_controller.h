@@ -74,6 +74,11 @@ struct PoseHints {
     float arm_reach = 0;  // degrees: both arms forward (pushes, grabs)
     float swing = 0;      // degrees: sword arm sweep, up and back over the cycle (attacks)
     float lie = 0;        // 0 upright .. 1 lying on the ground (deaths); lean's sign picks front or back
+    // Two-piece limbs (pose_rig.h): the rig already bends knees and elbows
+    // for crouches, tucks, strides and arm swings; these add to that.
+    float knee = 0;       // degrees: both shins folded back from the thighs
+    float elbow = 0;      // degrees: both forearms folded forward and up from the upper arms
+    float flap = 0;       // degrees: wing beat amplitude over the stride cycle (flyers)
 
     static PoseHints blend(const PoseHints& a, const PoseHints& b, float t);
     void add_scaled(const PoseHints& p, float w);

@@ -387,7 +387,8 @@ private:
 
     PoseHints parse_pose(const Json& j, const std::string& where) const {
         if (!j.is_object()) fail(where, "expected an object of pose hints, got " + describe_json(j));
-        check_keys(j, where, {"stride", "armSwing", "lean", "crouch", "tuck", "armsUp", "armReach", "swing", "lie"});
+        check_keys(j, where, {"stride", "armSwing", "lean", "crouch", "tuck", "armsUp", "armReach", "swing", "lie",
+                            "knee", "elbow", "flap"});
         PoseHints p;
         struct Slot {
             const char* name;
@@ -397,7 +398,8 @@ private:
                                      {"lean", &PoseHints::lean},       {"crouch", &PoseHints::crouch},
                                      {"tuck", &PoseHints::tuck},       {"armsUp", &PoseHints::arms_up},
                                      {"armReach", &PoseHints::arm_reach}, {"swing", &PoseHints::swing},
-                                     {"lie", &PoseHints::lie}};
+                                     {"lie", &PoseHints::lie},         {"knee", &PoseHints::knee},
+                                     {"elbow", &PoseHints::elbow},     {"flap", &PoseHints::flap}};
         for (const Slot& s : slots)
             if (j.contains(s.name)) p.*s.member = number(j[s.name], field(where, s.name));
         return p;
