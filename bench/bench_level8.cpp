@@ -3,10 +3,10 @@
 //   no GPU) at the start, with the wall tale playing, the fox running its
 //   lane, the ball rolling to and fro with the shuttling hero and the vane
 //   leaning after him                                                 <= 0.2 ms
-//   the same on the raft's stretch: the hero standing on the sled while it
-//   glides (sent back to its start whenever it stops), the bellows
-//   pumping and the dropped block watching the hero's side (its every-frame
-//   lines go to the quiet log)                                        <= 0.2 ms
+//   the hero standing on the sled while it glides over the ferry's stretch
+//   (sent back to its start whenever it nears its end), the wind up with
+//   its leaf bridge and the dropped block watching the hero's side (its
+//   every-frame lines go to the quiet log)                            <= 0.2 ms
 //
 // The scene is read from the content folder (content_root(): --content,
 // else $AFUS_CONTENT, else the source tree's content/).
@@ -19,7 +19,6 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigid_body.h"
-#include "player/avatar/avatar_switchers.h"
 
 namespace afus {
 namespace {
@@ -61,7 +60,7 @@ void BM_Level8FrameOnTheSled(benchmark::State& state) {
     Object* bellows = object_of(world, "bellows", state);
     Object* block = object_of(world, "block", state);
     if (!player || !sled || !bellows || !block) return;
-    if (auto* pump = bellows->get_component<AnimatorSwitcher>()) pump->isPulling = true;  // next T press stops it; none comes
+    if (auto* wind = bellows->get_component<windddd>()) wind->on = true;
     if (auto* body = block->get_component<RigidBody>()) {
         block->set_active(true);
         body->set_is_kinematic(false);
