@@ -16,8 +16,13 @@ void ScreenKey::describe(Describe<ScreenKey>& d) {
 
 void ScreenKey::Press() {
     if (held) return;  // a second finger on the same button changes nothing
+    // A key already down (the keyboard's own), or let go this very frame, is
+    // no new press: that is the key coming back through a stand-in of the
+    // keyboard on the same button (KeyPressUI), which must not press it again.
+    InputSystem& input = world().system<InputSystem>();
+    if (input.key_held(key) || input.key_released(key)) return;
     held = true;
-    world().system<InputSystem>().feed_key(key_name(key), true);
+    input.feed_key(key_name(key), true);
 }
 
 void ScreenKey::Release() {

@@ -3,7 +3,10 @@
 // bellows read T, its wall basket W). Bound to a Button, its press puts the
 // key down and its release lets it go, as a real key would; a key still
 // down when the button goes away (the controls hidden by a death, the scene
-// ending) is let go as well, so it never stays stuck.
+// ending) is let go as well, so it never stays stuck. A press while the key
+// is already down, or in the frame it went up, is ignored: on a button that
+// the key itself presses (KeyPressUI) the key would otherwise press itself
+// again and again.
 #pragma once
 
 #include "platform/core/component.h"

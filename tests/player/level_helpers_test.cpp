@@ -240,13 +240,19 @@ TEST(ScreenKey, HoldsItsKeyFromPressToReleaseOrHiding) {
     EXPECT_TRUE(input.key_released(Key::W));
     EXPECT_FALSE(input.key_held(Key::W));
 
-    // The keyboard's own W is not let go by a button that never held it.
+    // The keyboard's own W is neither pressed again nor let go by the button.
     input.feed_key("W", true);
     world.step_frame(kDt);
+    screen.Press();
+    EXPECT_FALSE(screen.held);
     screen.Release();
     world.step_frame(kDt);
     EXPECT_TRUE(input.key_held(Key::W));
     input.feed_key("W", false);
+    world.step_frame(kDt);
+    screen.Press();  // the frame W went up: the key's own echo, not a press
+    EXPECT_FALSE(screen.held);
+    world.step_frame(kDt);
 
     screen.Press();
     world.step_frame(kDt);
