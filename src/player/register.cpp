@@ -19,6 +19,7 @@
 #include "player/raycast_jump.h"
 #include "player/rigid_body_gravity.h"
 #include "player/rotate_player_on_enter.h"
+#include "player/screen_key.h"
 #include "player/side_detectors.h"
 #include "player/walk_script.h"
 #include "player/walk_tast.h"
@@ -38,6 +39,7 @@ void register_player_components() {
     register_component<CheckPlayerSide>();
     register_component<WalkScript>();
     register_component<PositionWalkkk>();
+    register_component<ScreenKey>();
     register_component<OtherScript>();
     // Gravity, grounding and jumps.
     register_component<Graviti>();

@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
+#include "player/key_field.h"
 
 namespace afus {
 
@@ -12,14 +13,7 @@ void WallClimb::describe(Describe<WallClimb>& d) {
     AFUS_FIELD(d, climbSpeed);
     AFUS_FIELD(d, wallCheckDistance);
     AFUS_FIELD(d, wallLayer);
-    // In the order of enum class Key; the names are those of key_name().
-    d.enumeration("climbKey", &WallClimb::climbKey,
-                     {"Space", "A",     "B",          "C",          "D",      "E",      "F",   "G",  "H",  "I",
-                      "J",     "K",     "L",          "M",          "N",      "O",      "P",   "Q",  "R",  "S",
-                      "T",     "U",     "V",          "W",          "X",      "Y",      "Z",   "0",  "1",  "2",
-                      "3",     "4",     "5",          "6",          "7",      "8",      "9",   "Left", "Right", "Up",
-                      "Down",  "LeftShift", "RightShift", "Escape", "Return", "Tab",    "F1",  "F2", "F3", "F4",
-                      "F5",    "F6",    "F7",         "F8",         "F9",     "F10",    "F11", "F12"});
+    describe_key_field(d, "climbKey", &WallClimb::climbKey);
     AFUS_FIELD(d, controller);
     AFUS_FIELD(d, velocity);
     AFUS_FIELD(d, isClimbing);

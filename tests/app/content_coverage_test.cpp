@@ -23,6 +23,19 @@ std::string read_all(const fs::path& p) {
     return s.str();
 }
 
+// Scene files allow // comments; a type named in one is not placed.
+std::string without_line_comments(const std::string& text) {
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line.compare(first, 2, "//") == 0) continue;
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
 // Component types named by the game's scenes (not fixtures, not samples) and
 // by every prefab those scenes place, however deep.
 std::set<std::string> types_in_content(const fs::path& content) {
@@ -37,7 +50,7 @@ std::set<std::string> types_in_content(const fs::path& content) {
         fs::path f = files.back();
         files.pop_back();
         if (!seen.insert(f).second) continue;
-        std::string text = read_all(f);
+        std::string text = without_line_comments(read_all(f));
         for (std::sregex_iterator it(text.begin(), text.end(), type_re), end; it != end; ++it) types.insert((*it)[1]);
         for (std::sregex_iterator it(text.begin(), text.end(), prefab_re), end; it != end; ++it)
             files.push_back(content / (*it)[1].str());
@@ -45,23 +58,14 @@ std::set<std::string> types_in_content(const fs::path& content) {
     return types;
 }
 
-std::set<std::string> listed_as_unplaced() {
-    std::set<std::string> names;
-    std::ifstream in(AFUS_TEST_DATA_DIR "/app/data/unplaced_components.txt");
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') names.insert(line);
-    return names;
-}
-
 // Every game component the program registers is met by a player somewhere in
-// the game's scenes. The few not placed yet are listed by name in
-// data/unplaced_components.txt; a new component must be placed or listed, and
-// a listed one that is placed must leave the list, so the list stays true.
-TEST(ContentCoverage, EveryGameComponentIsPlacedInTheGameOrListedAsNotYet) {
+// the game's scenes: placed in a level, menu or opening scene, directly or
+// through a prefab it places. Fixtures and samples do not count, and neither
+// does a type named only in a comment.
+TEST(ContentCoverage, EveryGameComponentIsPlacedInAGameScene) {
     register_all_components();
     std::set<std::string> used = types_in_content(AFUS_CONTENT_DIR);
-    std::set<std::string> listed = listed_as_unplaced();
-    std::string unplaced, placed_but_listed;
+    std::string unplaced;
     for (const DefinedComponent& d : TypeRegistry::defined()) {
         std::string_view file(d.file);
         if (file.starts_with(AFUS_TEST_DATA_DIR "/") || file.find("/src/platform/") != std::string_view::npos ||
@@ -69,15 +73,11 @@ TEST(ContentCoverage, EveryGameComponentIsPlacedInTheGameOrListedAsNotYet) {
             continue;
         const TypeInfo* type = TypeRegistry::instance().find(d.name);
         if (!type || !type->create) continue;  // abstract bases are never placed
-        bool in_game = used.count(d.name) > 0;
-        if (!in_game && !listed.count(d.name)) unplaced += std::string("\n") + d.name;
-        if (in_game && listed.count(d.name)) placed_but_listed += std::string("\n") + d.name;
+        if (!used.count(d.name)) unplaced += std::string("\n") + d.name;
     }
-    EXPECT_TRUE(unplaced.empty()) << "game components no content scene uses (place them, or list them in "
-                                     "tests/app/data/unplaced_components.txt):"
+    EXPECT_TRUE(unplaced.empty()) << "game components no game scene places (content/scenes/*.scene.json and the "
+                                     "prefabs they place):"
                                   << unplaced;
-    EXPECT_TRUE(placed_but_listed.empty()) << "placed now; take them off tests/app/data/unplaced_components.txt:"
-                                           << placed_but_listed;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "player/position_walkkk.h"
 #include "player/register.h"
 #include "player/rotate_player_on_enter.h"
+#include "player/screen_key.h"
 #include "player/side_detectors.h"
 #include "player/wall_climb.h"
 #include "player_fixture.h"
@@ -216,6 +217,51 @@ TEST(WallClimb, TheClimbKeyIsWrittenByItsName) {
     EXPECT_NE(field->set(&climb, Value::string("w")), "");
 }
 
+// ---------------------------------------------------------------- ScreenKey
+// The button's press and release are the key's; a second press, a release
+// of a key it does not hold, and hiding the button all leave no key stuck.
+TEST(ScreenKey, HoldsItsKeyFromPressToReleaseOrHiding) {
+    LogCapture quiet;
+    World world;
+    Object& button = world.create_object("Button");
+    auto& screen = button.add_component<ScreenKey>();
+    screen.key = Key::W;
+    InputSystem& input = world.system<InputSystem>();
+
+    screen.Press();
+    world.step_frame(kDt);
+    EXPECT_TRUE(input.key_pressed(Key::W));
+    screen.Press();
+    world.step_frame(kDt);
+    EXPECT_TRUE(input.key_held(Key::W));
+    EXPECT_FALSE(input.key_pressed(Key::W)) << "a second press is no new press";
+    screen.Release();
+    world.step_frame(kDt);
+    EXPECT_TRUE(input.key_released(Key::W));
+    EXPECT_FALSE(input.key_held(Key::W));
+
+    // The keyboard's own W is neither pressed again nor let go by the button.
+    input.feed_key("W", true);
+    world.step_frame(kDt);
+    screen.Press();
+    EXPECT_FALSE(screen.held);
+    screen.Release();
+    world.step_frame(kDt);
+    EXPECT_TRUE(input.key_held(Key::W));
+    input.feed_key("W", false);
+    world.step_frame(kDt);
+    screen.Press();  // the frame W went up: the key's own echo, not a press
+    EXPECT_FALSE(screen.held);
+    world.step_frame(kDt);
+
+    screen.Press();
+    world.step_frame(kDt);
+    button.set_active(false);
+    world.step_frame(kDt);
+    EXPECT_FALSE(input.key_held(Key::W)) << "hidden while held: let go";
+    EXPECT_FALSE(screen.held);
+}
+
 // ---------------------------------------------------------------- names
 // Scene files name these components, fields and entry points.
 TEST(PlayerNames, EveryComponentIsRegisteredWithItsFieldsAndEntryPoints) {
@@ -224,7 +270,7 @@ TEST(PlayerNames, EveryComponentIsRegisteredWithItsFieldsAndEntryPoints) {
          {"PlayerMovement", "CharicterControler", "WalkTast", "RotatePlayerOnEnter", "LimitZRotation", "WallClimb",
           "PlayerRelativeSide", "CheckPlayerSide", "WalkScript", "PositionWalkkk", "OtherScript", "Graviti",
           "GroundCheckWithRaycast", "PlayerGroundCheck", "RaycastJump", "JumpTrigger", "AirGravityXOnly", "FasterFall",
-          "StableFall", "GravityController", "GravityObjct", "GravityHandler"})
+          "StableFall", "GravityController", "GravityObjct", "GravityHandler", "ScreenKey"})
         EXPECT_TRUE(TypeRegistry::instance().find(name)) << name;
 
     // Every reference and setting a level wires, by name.

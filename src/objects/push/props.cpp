@@ -73,6 +73,7 @@ void ActivateRigidbodyOnTrigger::on_trigger_enter(Collider& other) {
 void windddd::describe(Describe<windddd>& d) {
     AFUS_FIELD(d, on);
     AFUS_FIELD(d, winddd);
+    d.method("SetOn", &windddd::SetOn);
 }
 
 void windddd::fixed_update() {

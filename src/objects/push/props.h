@@ -47,6 +47,8 @@ class ActivateRigidbodyOnTrigger : public Component {
 
 // ---------------------------------------------------------------- windddd
 // Shows winddd exactly while `on` (driven by an animation clip of the scene).
+// Clips reach it through their events: "SetOn" writes `on`, and the next
+// physics step shows or hides the wind.
 class windddd : public Component {
     AFUS_COMPONENT(windddd, Component)
     static void describe(Describe<windddd>& d);
@@ -55,6 +57,7 @@ class windddd : public Component {
     ObjectRef winddd;
 
     void fixed_update() override;
+    void SetOn(bool value) { on = value; }
 };
 
 // ---------------------------------------------------------------- facrounee

@@ -225,6 +225,11 @@ TEST_F(Props, WindDepthAndHeavyBody) {
     toggle.on = true;
     steps(1);
     EXPECT_TRUE(wind.active_self());
+    // A clip's event reaches `on` by name; the wind follows at the next step.
+    EXPECT_TRUE(toggle.call_method("SetOn", Value::boolean(false)));
+    EXPECT_TRUE(wind.active_self());
+    steps(1);
+    EXPECT_FALSE(wind.active_self());
 
     Object& prop = thing("Prop", {1, 2, 3});
     prop.add_component<facrounee>();
