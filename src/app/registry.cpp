@@ -59,10 +59,6 @@ void register_all_components() {
     register_effects_components();
 }
 
-// Scenarios see a fixed landscape phone-sized screen, so that pointer
-// positions in scenario files mean the same on every machine.
-static constexpr Vec2 kScenarioScreen{1280, 720};
-
 void install_scenario_hooks() {
     ScenarioHooks& h = scenario_hooks();
     h.prepare_world = [](World& w) {
