@@ -167,6 +167,7 @@ int run_window(const WindowRun& run) {
             switch (in.kind) {
                 case WindowInput::Kind::Key: recorder->key(in.key, in.down); break;
                 case WindowInput::Kind::GamepadButton: recorder->gamepad_button(in.number, in.down); break;
+                case WindowInput::Kind::GamepadAxis: recorder->gamepad_axis(in.number, in.value); break;
                 case WindowInput::Kind::MouseButton:
                 case WindowInput::Kind::Touch:
                     // The primary pointer only: the left button or the first finger.

@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kAxisNames[4] = {"Horizontal", "Vertical", "Horizontal1", "Vertical1"};
-// Gamepad d-pad buttons, which move the first two axes as keys do.
-constexpr int kDpadUp = 10, kDpadDown = 11, kDpadLeft = 12, kDpadRight = 13;
+constexpr const char* kGamepadAxisNames[kRecordedGamepadAxes] = {"gamepad.LeftX",       "gamepad.LeftY",
+                                                                 "gamepad.RightX",      "gamepad.RightY",
+                                                                 "gamepad.LeftTrigger", "gamepad.RightTrigger"};
 // Metres: the replay is the same run, so only rounding between builds can move the player.
 constexpr double kPositionTolerance = 0.01;
 
@@ -72,6 +73,16 @@ bool write_all(int fd, const std::string& bytes) {
 
 }  // namespace
 
+const char* gamepad_axis_step_name(int axis) {
+    return axis >= 0 && axis < kRecordedGamepadAxes ? kGamepadAxisNames[axis] : "";
+}
+
+int gamepad_axis_of_step_name(std::string_view name) {
+    for (int i = 0; i < kRecordedGamepadAxes; ++i)
+        if (name == kGamepadAxisNames[i]) return i;
+    return -1;
+}
+
 std::string scratch_path_for(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 
 SessionRecorder::SessionRecorder(std::string path, Vec2 screen_size) : path_(std::move(path)), screen_(screen_size) {}
@@ -94,6 +105,8 @@ std::string SessionRecorder::check_writable() const {
 void SessionRecorder::start(const RecordingStart& start) {
     start_ = start;
     start_.prefs = prefs_snapshot();
+    pad_axes_fed_.fill(0);
+    pad_axes_.fill(0);
     steps_ = Json::array();
     pending_ = Json::array();
     run_ = frames_ = 0;
@@ -123,6 +136,11 @@ void SessionRecorder::gamepad_button(int number, bool down) {
     pending_.push_back(one(down ? "gamepad_down" : "gamepad_up", number));
 }
 
+void SessionRecorder::gamepad_axis(int axis, float value) {
+    // Only the value a frame samples matters: the last one fed before it.
+    if (axis >= 0 && axis < kRecordedGamepadAxes) pad_axes_fed_[static_cast<std::size_t>(axis)] = value;
+}
+
 void SessionRecorder::pointer(Vec2 position, bool down, Vec2 screen) {
     if (pointer_.down == down) return;
     const Vec2 at{screen.x > 0 ? position.x * screen_.x / screen.x : position.x,
@@ -134,37 +152,11 @@ void SessionRecorder::pointer(Vec2 position, bool down, Vec2 screen) {
 void SessionRecorder::release_all() {
     while (!keys_held_.empty()) key(std::string(keys_held_.back()), false);
     for (int b = 0; b < static_cast<int>(pad_held_.size()); ++b) gamepad_button(b, false);
+    pad_axes_fed_.fill(0);  // the input module centres the sticks too
     if (pointer_.down) {
         pointer_.down = false;
         pending_.push_back(one("pointer_up", Json::array({tenth(pointer_.at.x), tenth(pointer_.at.y)})));
     }
-}
-
-float SessionRecorder::keys_explain(int axis) const {
-    auto key = [this](const char* name) {
-        return std::find(keys_held_.begin(), keys_held_.end(), name) != keys_held_.end();
-    };
-    auto pad = [this](int b) { return pad_held_[static_cast<std::size_t>(b)]; };
-    bool negative = false, positive = false;
-    switch (axis) {
-        case 0:
-            negative = key("A") || key("Left") || pad(kDpadLeft);
-            positive = key("D") || key("Right") || pad(kDpadRight);
-            break;
-        case 1:
-            negative = key("S") || key("Down") || pad(kDpadDown);
-            positive = key("W") || key("Up") || pad(kDpadUp);
-            break;
-        case 2:
-            negative = key("J");
-            positive = key("L");
-            break;
-        default:
-            negative = key("K");
-            positive = key("I");
-            break;
-    }
-    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }
 
 // ---------------------------------------------------------------- frames
@@ -182,13 +174,18 @@ void SessionRecorder::add_step(Json step) {
 void SessionRecorder::frame_ran(World& world) {
     for (Json& step : pending_) add_step(std::move(step));
     pending_ = Json::array();
-    // The value the frame read; a replay holds it as the scripted value
-    // unless the keys it replays give it already.
-    const InputSystem& input = world.system<InputSystem>();
     Json axes = Json::object();
+    for (std::size_t i = 0; i < pad_axes_.size(); ++i) {
+        if (pad_axes_fed_[i] == pad_axes_[i]) continue;
+        pad_axes_[i] = pad_axes_fed_[i];
+        axes[kGamepadAxisNames[i]] = static_cast<double>(pad_axes_[i]);
+    }
+    // The value the frame read; a replay holds it as the scripted value
+    // unless the keys and gamepad it replays give it already.
+    const InputSystem& input = world.system<InputSystem>();
     for (int i = 0; i < 4; ++i) {
         const float raw = input.axis_raw(kAxisNames[i]);
-        const float scripted = raw == keys_explain(i) ? 0.0f : raw;
+        const float scripted = raw == input.device_axis_raw(kAxisNames[i]) ? 0.0f : raw;
         if (scripted == scripted_[static_cast<std::size_t>(i)]) continue;
         scripted_[static_cast<std::size_t>(i)] = scripted;
         axes[kAxisNames[i]] = static_cast<double>(scripted);

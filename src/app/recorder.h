@@ -11,9 +11,10 @@
 // What the scenario format cannot say is left out: mouse moves and finger
 // drags (only presses and releases of the primary pointer are kept, as
 // pointer_down / pointer_up), other fingers, the right and middle mouse
-// buttons. The four device axes are kept as scripted "axis" values whenever
-// the keys and d-pad held do not explain them (a stick, the on-screen
-// joystick), which the replay reads the same way.
+// buttons. Gamepad sticks and triggers are kept as "axis" steps of the names
+// below, which the replay feeds to the gamepad; the four named axes are kept
+// as scripted values whenever the keyboard and gamepad do not explain them
+// (the on-screen joystick), which the replay reads the same way.
 #pragma once
 
 #include <array>
@@ -28,6 +29,15 @@
 namespace afus {
 
 class World;
+
+// The "axis" step names of the gamepad's sticks and triggers, in the input
+// module's GamepadAxis order: "gamepad.LeftX", "gamepad.LeftY",
+// "gamepad.RightX", "gamepad.RightY", "gamepad.LeftTrigger",
+// "gamepad.RightTrigger" (sticks -1..1 with y up, triggers 0..1).
+inline constexpr int kRecordedGamepadAxes = 6;
+const char* gamepad_axis_step_name(int axis);
+// The axis of such a name, or -1 for any other name.
+int gamepad_axis_of_step_name(std::string_view name);
 
 // How the run started: what the replay must set before its first frame.
 struct RecordingStart {
@@ -62,6 +72,8 @@ public:
     // ---- input fed before the coming frame
     void key(std::string_view name, bool down);
     void gamepad_button(int number, bool down);
+    // A stick or trigger (GamepadAxis order) moved to `value`.
+    void gamepad_axis(int axis, float value);
     // The primary pointer (left mouse button or first finger), in pixels of a
     // screen of `screen` size, origin bottom-left.
     void pointer(Vec2 position, bool down, Vec2 screen);
@@ -87,7 +99,6 @@ private:
     };
     void add_step(Json step);
     void flush_run();
-    float keys_explain(int axis) const;
 
     std::string path_;
     Vec2 screen_;
@@ -100,6 +111,8 @@ private:
     std::array<bool, 32> pad_held_{};
     PointerState pointer_;
     std::array<float, 4> scripted_{};  // the axis values the replay holds
+    std::array<float, kRecordedGamepadAxes> pad_axes_fed_{};  // as the window last fed them
+    std::array<float, kRecordedGamepadAxes> pad_axes_{};      // as the replay has them
 };
 
 // The scratch file's path beside `path` (same folder, so the rename stays on

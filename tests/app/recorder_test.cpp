@@ -72,7 +72,7 @@ std::string read_text(const fs::path& path) {
 // What a player did, frame by frame: fed before that frame runs.
 struct Fed {
     int frame;
-    enum Kind { KeyDown, KeyUp, Stick, PointerDown, PointerUp } kind;
+    enum Kind { KeyDown, KeyUp, Joystick, PadStick, PointerDown, PointerUp } kind;
     const char* key = "";
     float value = 0;
 };
@@ -125,9 +125,13 @@ protected:
                         input.feed_key(e.key, e.kind == Fed::KeyDown);
                         recorder.key(e.key, e.kind == Fed::KeyDown);
                         break;
-                    case Fed::Stick:
-                        // A source the recorder does not hear about: it reads the axis.
+                    case Fed::Joystick:
+                        // The on-screen joystick: the recorder does not hear of it, it reads the axis.
                         input.set_on_screen_axis("Horizontal", e.value);
+                        break;
+                    case Fed::PadStick:
+                        input.feed_gamepad_axis(GamepadAxis::LeftX, e.value);
+                        recorder.gamepad_axis(static_cast<int>(GamepadAxis::LeftX), e.value);
                         break;
                     case Fed::PointerDown:
                     case Fed::PointerUp:
@@ -161,10 +165,10 @@ protected:
 TEST_F(Recording, AScriptedRunAcrossTwoScenesReplaysToWhereItEnded) {
     prefs().set_int("RecordedLevel", 3);
     const std::vector<Fed> script = {
-        {10, Fed::KeyDown, "D"},    {60, Fed::KeyUp, "D"},     {61, Fed::Stick, "", 0.7f},
-        {90, Fed::Stick, "", 0.0f}, {95, Fed::KeyDown, "Space"}, {97, Fed::KeyUp, "Space"},
-        {140, Fed::PointerDown},    {142, Fed::PointerUp},     {170, Fed::KeyDown, "A"},
-        {230, Fed::KeyUp, "A"},
+        {10, Fed::KeyDown, "D"},       {60, Fed::KeyUp, "D"},       {61, Fed::Joystick, "", 0.7f},
+        {90, Fed::Joystick, "", 0.0f}, {95, Fed::KeyDown, "Space"}, {97, Fed::KeyUp, "Space"},
+        {140, Fed::PointerDown},       {142, Fed::PointerUp},       {170, Fed::KeyDown, "A"},
+        {200, Fed::KeyUp, "A"},        {205, Fed::PadStick, "", -0.9f}, {240, Fed::PadStick, "", 0.0f},
     };
     const std::string path = (dir / "run.scenario.json").string();
     record(script, 260, path);
@@ -181,6 +185,7 @@ TEST_F(Recording, AScriptedRunAcrossTwoScenesReplaysToWhereItEnded) {
     EXPECT_EQ(file["prefs"]["RecordedLevel"]["int"], 3);
     EXPECT_NE(text.find("{\"axis\":{\"Horizontal\":0.69999998"), std::string::npos) << text;
     EXPECT_NE(text.find("{\"pointer_down\":[640.0,360.0]}"), std::string::npos) << text;
+    EXPECT_NE(text.find("{\"axis\":{\"gamepad.LeftX\":-0.89999997"), std::string::npos) << text;
     const Json& steps = file["steps"];
     ASSERT_GE(steps.size(), 2u);
     EXPECT_EQ(steps[steps.size() - 2]["expect"]["scene"], "second");
@@ -206,12 +211,16 @@ TEST_F(Recording, AFocusLossLetsGoOfEverythingHeld) {
     recorder.key("D", true);  // a second press of a held key changes nothing
     recorder.gamepad_button(2, true);
     recorder.pointer({100, 50}, true, {2560, 1440});  // a high-density window: halved
-    recorder.release_all();
+    recorder.gamepad_axis(1, 0.5f);
     World world;
+    recorder.frame_ran(world);
+    recorder.release_all();
     recorder.frame_ran(world);
     const Json steps = recorder.scenario(world)["steps"];
     const Json want = Json::parse(R"([{"key_down": "D"}, {"gamepad_down": 2}, {"pointer_down": [50.0, 25.0]},
-                                      {"key_up": "D"}, {"gamepad_up": 2}, {"pointer_up": [50.0, 25.0]}, {"run": 1}])");
+                                      {"axis": {"gamepad.LeftY": 0.5}}, {"run": 1},
+                                      {"key_up": "D"}, {"gamepad_up": 2}, {"pointer_up": [50.0, 25.0]},
+                                      {"axis": {"gamepad.LeftY": 0.0}}, {"run": 1}])");
     ASSERT_GE(steps.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(steps[i], want[i]) << "step " << i;
 }

@@ -437,14 +437,19 @@ void GameWindow::on_controller_input(const void* sdl_event) {
         return;
     }
     const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+    auto feed = [&](GamepadAxis axis, float value) {
+        input.feed_gamepad_axis(axis, value);
+        WindowInput fed{WindowInput::Kind::GamepadAxis, {}, static_cast<int>(axis), false, {}, value};
+        report(fed);
+    };
     // SDL's sticks count y downwards; ours count it up.
     switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: input.feed_gamepad_axis(GamepadAxis::LeftX, v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: input.feed_gamepad_axis(GamepadAxis::LeftY, -v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: input.feed_gamepad_axis(GamepadAxis::RightX, v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: input.feed_gamepad_axis(GamepadAxis::RightY, -v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.feed_gamepad_axis(GamepadAxis::LeftTrigger, std::max(v, 0.0f)); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.feed_gamepad_axis(GamepadAxis::RightTrigger, std::max(v, 0.0f)); break;
+        case SDL_CONTROLLER_AXIS_LEFTX: feed(GamepadAxis::LeftX, v); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: feed(GamepadAxis::LeftY, -v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: feed(GamepadAxis::RightX, v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: feed(GamepadAxis::RightY, -v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: feed(GamepadAxis::LeftTrigger, std::max(v, 0.0f)); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: feed(GamepadAxis::RightTrigger, std::max(v, 0.0f)); break;
         default: break;
     }
 #else

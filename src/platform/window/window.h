@@ -38,12 +38,16 @@ class AudioEngine;
 // One piece of input the window handed to the input module, as it handed it:
 // for a recorder of the session, or a tool key such as F5.
 struct WindowInput {
-    enum class Kind : std::uint8_t { Key, MouseButton, Touch, GamepadButton, ReleaseAll };
+    enum class Kind : std::uint8_t { Key, MouseButton, Touch, GamepadButton, GamepadAxis, ReleaseAll };
     Kind kind = Kind::Key;
     std::string_view key;  // Key: the input module's name ("Space", "F5")
-    int number = 0;        // the mouse button, the finger or the gamepad button
-    bool down = false;     // touches: true as the finger lands, false as it lifts (moves are not reported)
-    Vec2 position;         // mouse buttons and touches: pixels, origin bottom-left
+    // The mouse button, the finger, the gamepad button, or the gamepad axis
+    // (the input module's GamepadAxis order: LeftX, LeftY, RightX, RightY,
+    // LeftTrigger, RightTrigger).
+    int number = 0;
+    bool down = false;  // touches: true as the finger lands, false as it lifts (moves are not reported)
+    Vec2 position;      // mouse buttons and touches: pixels, origin bottom-left
+    float value = 0;    // gamepad axes, as fed (sticks with y up)
 };
 
 struct WindowSettings {
