@@ -21,8 +21,10 @@
 #include "platform/core/content.h"
 #include "platform/core/world.h"
 #include "platform/device/reachability.h"
+#include "platform/input/input_system.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/ui_system.h"
 #include "platform/video/video.h"
 #include "platform/window/window.h"
 
@@ -136,6 +138,9 @@ int run_window(const WindowRun& run) {
             start.reachable = is_reachable(net);
             start.ads = run.ads;
             world.seed_random(start.seed);
+            // The screen the replay's scene loads into: the window's, which it sets on opening.
+            world.system<InputSystem>().set_screen_size(kScenarioScreen);
+            world.system<UiSystem>().set_screen_size(kScenarioScreen);
             recorder->start(start);  // the stored values, before the scene's start code changes them
         }
         std::string err = load_start_scene(scenes, run.scene);
