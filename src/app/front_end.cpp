@@ -133,9 +133,10 @@ int run_window(const WindowRun& run) {
         RecordingStart start;
         if (recorder) {
             // The network the run sees is held for the whole run, as the replay holds it.
-            const Reachability net = offline_requested() ? Reachability::NotReachable : network_reachability();
-            set_reachability_override(net);
-            start.reachable = is_reachable(net);
+            // (as the replay names it: a link is a local network, none is none).
+            start.reachable = !offline_requested() && is_reachable(network_reachability());
+            set_reachability_override(start.reachable ? Reachability::ReachableViaLocalAreaNetwork
+                                                      : Reachability::NotReachable);
             start.ads = run.ads;
             world.seed_random(start.seed);
             // The screen the replay's scene loads into: the window's, which it sets on opening.
