@@ -104,6 +104,7 @@ TEST_F(SceneReload, ABadSaveKeepsTheLevelAndShowsTheLoadersMessageUntilFixed) {
     EXPECT_EQ(reloader.message(), loader_says);
     for (const char* part : {"level.scene.json", "Marker", "sizee"})
         EXPECT_NE(reloader.message().find(part), std::string::npos) << part << " in: " << reloader.message();
+    EXPECT_TRUE(log.contains(loader_says + "; the running level is kept until the file loads"));
 
     // Shown as a red-bordered panel along the top, the message inside.
     std::vector<UiDrawItem> items;
