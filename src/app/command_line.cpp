@@ -41,6 +41,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--content", "a content DIR", &CommandLine::content},
     {"--prefs", "a preferences file PATH", &CommandLine::prefs_path},
     {"--log-file", "a log file PATH", &CommandLine::log_file},
+    {"--record", "a scenario FILE to write", &CommandLine::record},
     {"--ads", "a MODE (fill, no-fill, error, timeout, offline or fail-to-show)", &CommandLine::ads},
 };
 
@@ -118,6 +119,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     else if ((!o.scenario.empty() || !o.dump_scene.empty()) && (o.frames || dt_given))
         o.error = std::string(o.scenario.empty() ? "--dump-scene" : "--scenario") +
                   " runs no frames of its own; leave out --frames and --dt (a scenario sets them in its file)";
+    else if (!o.record.empty() &&
+             (o.headless || !o.scenario.empty() || !o.screenshot.empty() || !o.dump_scene.empty()))
+        o.error = "--record records a session played in a window; leave out --headless, --scenario, --screenshot "
+                  "and --dump-scene";
     else if (dt_given && !o.headless)
         o.error = "--dt only applies to --headless (a window runs in real time, a screenshot at 1/60 s)";
     else if (o.verbose && o.scenario.empty())
@@ -129,7 +134,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
 }
 
 std::string help_text() {
-    return "usage: afus [--scene NAME|PATH] [--frames N]        play in a window\n"
+    return "usage: afus [--scene NAME|PATH] [--frames N] [--record FILE]   play in a window\n"
            "       afus --headless [--scene NAME|PATH] [--frames N] [--dt S]\n"
            "       afus --scenario FILE [--verbose]\n"
            "       afus --dump-scene NAME|PATH\n"
@@ -156,6 +161,13 @@ std::string help_text() {
            "                      timeout, offline or fail-to-show\n"
            "  --offline           the game sees no network link, as if the cable were pulled: the\n"
            "                      opening's internet gate shows its panel (also AFUS_OFFLINE=1)\n"
+           "  --record FILE       write the window session as a scenario FILE (replay: afus --scenario\n"
+           "                      FILE), ending with where the player stood; written when the window\n"
+           "                      closes or the game quits. While recording the game steps at a fixed\n"
+           "                      1/60 s in a 1280 x 720 window (no resizing or fullscreen) and the\n"
+           "                      scene file is not watched. Kept: keys, gamepad buttons and sticks,\n"
+           "                      presses of the left button or first finger, the on-screen\n"
+           "                      joystick's axes; not kept: mouse moves and drags\n"
            "  --help, -h          this text;  --version  the program's version\n"
            "\n"
            "controls (window):\n"
@@ -163,6 +175,9 @@ std::string help_text() {
            "  J/L and I/K         look           the mouse    touches the on-screen controls\n"
            "  gamepad             left stick moves, right stick looks, south button jumps\n"
            "  F11 or Alt+Enter    fullscreen\n"
+           "  F5                  reload the open scene from its file; saving the scene file or a\n"
+           "                      prefab it places does the same (a bad file keeps the level running\n"
+           "                      and shows the error at the top until a save loads); window only\n"
            "  Ctrl+Q, or closing the window    quit (preferences are saved first)\n"
            "\n"
            "exit status: 0 success, 1 a scenario expectation or a save failed, 2 bad arguments or a bad file\n";

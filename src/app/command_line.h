@@ -21,6 +21,7 @@ inline constexpr const char* kOfflineVariable = "AFUS_OFFLINE";
 
 struct CommandLine {
     std::string scene, scenario, dump_scene, screenshot, content, prefs_path, log_file, ads;
+    std::string record;  // --record FILE: the window session as a scenario file
     bool headless = false, verbose = false, help = false, version = false;
     // --offline: the game sees no network link (the opening's internet gate
     // shows its panel). Parsing it also sets AFUS_OFFLINE=1 in this process's

@@ -24,6 +24,20 @@ std::string load_start_scene(SceneManager& scenes, const std::string& scene);
 bool offline_requested();
 
 int run_window(const std::string& scene, std::optional<int> frames = std::nullopt);
+
+struct WindowRun {
+    std::string scene;          // empty: the first scene of the build list
+    std::optional<int> frames;  // stop after this many; else until the player quits
+    // Writes the session as a scenario file when the window closes or the
+    // game quits (afus --record FILE); the run then steps at a fixed 1/60 s
+    // in a window of the scenario screen's size, and the open scene's file
+    // is not watched (a replay cannot follow an edited level).
+    std::string record_path;
+    std::string ads = "fill";  // as --ads set it, for the recording
+    // Saving the open scene's file, or F5, reloads the level (scene_reload.h).
+    bool hot_reload = true;
+};
+int run_window(const WindowRun& run);
 // Renders `frames` frames of `scene` offscreen and writes the image.
 int run_screenshot(const std::string& scene, const std::string& png_path, int frames);
 

@@ -87,7 +87,14 @@ int main(int argc, char** argv) {
         if (!o.dump_scene.empty()) code = dump_scene(o.dump_scene);
         else if (!o.screenshot.empty()) code = afus::run_screenshot(o.scene, o.screenshot, o.frames.value_or(3));
         else if (o.headless) code = run_headless(o);
-        else code = afus::run_window(o.scene, o.frames);
+        else {
+            afus::WindowRun run;
+            run.scene = o.scene;
+            run.frames = o.frames;
+            run.record_path = o.record;
+            if (!o.ads.empty()) run.ads = o.ads;
+            code = afus::run_window(run);
+        }
     }
     if (!afus::flush_prefs_on_exit()) code = code == 0 ? 1 : code;
     return code;

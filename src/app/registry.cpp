@@ -1,6 +1,7 @@
 #include "app/registry.h"
 
 #include "ads/register.h"
+#include "app/recorder.h"
 #include "app/samples.h"
 #include "app/scenario.h"
 #include "camera/register.h"
@@ -59,17 +60,20 @@ void register_all_components() {
     register_effects_components();
 }
 
-// Scenarios see a fixed landscape phone-sized screen, so that pointer
-// positions in scenario files mean the same on every machine.
-static constexpr Vec2 kScenarioScreen{1280, 720};
-
 void install_scenario_hooks() {
     ScenarioHooks& h = scenario_hooks();
     h.prepare_world = [](World& w) {
         w.system<InputSystem>().set_screen_size(kScenarioScreen);
         w.system<UiSystem>().set_screen_size(kScenarioScreen);
     };
-    h.set_axis = [](World& w, const std::string& axis, float value) { w.system<InputSystem>().set_virtual_axis(axis, value); };
+    // "gamepad.LeftX" and the like (a recorded session's sticks) move the
+    // gamepad; any other name is a scripted virtual axis.
+    h.set_axis = [](World& w, const std::string& axis, float value) {
+        if (const int pad = gamepad_axis_of_step_name(axis); pad >= 0)
+            w.system<InputSystem>().feed_gamepad_axis(static_cast<GamepadAxis>(pad), value);
+        else
+            w.system<InputSystem>().set_virtual_axis(axis, value);
+    };
     h.key = [](World& w, const std::string& key, bool down) { w.system<InputSystem>().feed_key(key, down); };
     h.gamepad_button = [](World& w, int button, bool down) { w.system<InputSystem>().feed_gamepad_button(button, down); };
     h.pointer = [](World& w, Vec2 p, bool down) { w.system<InputSystem>().feed_mouse_button(0, down, p); };

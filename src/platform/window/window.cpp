@@ -139,9 +139,9 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowSettings&
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) s.subsystems |= SDL_INIT_GAMECONTROLLER;
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.resizable && !settings.keep_size) flags |= SDL_WINDOW_RESIZABLE;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.fullscreen && !settings.keep_size) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string attempts;
     ContextVersion order[2] = {kContextVersions[0], kContextVersions[1]};
     if (settings.prefer_gles) std::swap(order[0], order[1]);
@@ -174,7 +174,7 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowSettings&
 #if defined(__SANITIZE_ADDRESS__)
     keep_gl_driver_mapped();
 #endif
-    w->fullscreen_ = settings.fullscreen;
+    w->fullscreen_ = settings.fullscreen && !settings.keep_size;
 
     RenderSystem& render = world.system<RenderSystem>();
     if (!render.attach_gpu(error)) return nullptr;
@@ -232,15 +232,19 @@ bool GameWindow::run_frame() {
     if (!poll_events()) return false;
     State& s = *state_;
     const Clock::time_point now = Clock::now();
+    const float fixed = s.settings.fixed_frame_time;
     // The first frame has no previous one to measure from.
-    const float dt = s.started ? std::chrono::duration<float>(now - s.frame_start).count() : 1.0f / 60.0f;
+    const float dt = fixed > 0 ? fixed : s.started ? std::chrono::duration<float>(now - s.frame_start).count() : 1.0f / 60.0f;
     s.started = true;
     s.frame_start = now;
     step(dt);
     present();
-    if (s.pacing.min_frame_seconds > 0)
+    // A fixed step is shown at its own pace, so the game runs at its speed
+    // whatever the display's refresh.
+    const double min_seconds = std::max<double>(s.pacing.min_frame_seconds, fixed);
+    if (min_seconds > 0)
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(s.pacing.min_frame_seconds)));
+                                                std::chrono::duration<double>(min_seconds)));
     return !world_.quit_requested() && !s.closed;
 }
 
@@ -276,6 +280,7 @@ RenderSize GameWindow::drawable_size() const {
 }
 
 void GameWindow::set_fullscreen(bool on) {
+    if (state_->settings.keep_size) return;
     // The window stays as it was; the game goes on.
     AFUS_FAIL_SOFT(SDL_SetWindowFullscreen(state_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0,
                    std::string("fullscreen could not be ") + (on ? "entered" : "left") + ": " + sdl_error());
@@ -298,6 +303,10 @@ void GameWindow::rumble(float low_frequency, float high_frequency, int milliseco
 
 // ---------------------------------------------------------------- events
 // One small handler per kind of event; handle_event only routes.
+
+void GameWindow::report(const WindowInput& input) const {
+    if (state_->settings.on_input) state_->settings.on_input(input);
+}
 
 Vec2 GameWindow::window_to_pixels(int x, int y) const {
     // Window units to pixels, y from the bottom as the input module counts it.
@@ -340,7 +349,10 @@ void GameWindow::on_window_event(const void* sdl_event) {
 #endif
 #if AFUS_WINDOW_HAS_INPUT
     // Keys let go while another window had the focus never arrive as releases.
-    if (!focused_) world_.system<InputSystem>().release_all();
+    if (!focused_) {
+        world_.system<InputSystem>().release_all();
+        report({WindowInput::Kind::ReleaseAll});
+    }
 #endif
     if (state_->settings.on_focus_changed) state_->settings.on_focus_changed(focused_);
 }
@@ -360,7 +372,10 @@ void GameWindow::on_key(const void* sdl_event) {
     if (down && (code == SDL_SCANCODE_F11 || alt_enter)) set_fullscreen(!fullscreen_);
     if (alt_enter) return;  // the switch, not a Return for the game
 #if AFUS_WINDOW_HAS_INPUT
-    if (auto name = key_name_for_scancode(code)) world_.system<InputSystem>().feed_key(*name, down);
+    if (auto name = key_name_for_scancode(code)) {
+        world_.system<InputSystem>().feed_key(*name, down);
+        report({WindowInput::Kind::Key, *name, 0, down, {}});
+    }
 #endif
 }
 
@@ -375,8 +390,11 @@ void GameWindow::on_mouse(const void* sdl_event) {
     }
     if (e.button.which == SDL_TOUCH_MOUSEID) return;
     const int button = mouse_button_number(e.button.button);
-    if (button >= 0)
-        input.feed_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN, window_to_pixels(e.button.x, e.button.y));
+    if (button >= 0) {
+        const Vec2 at = window_to_pixels(e.button.x, e.button.y);
+        input.feed_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN, at);
+        report({WindowInput::Kind::MouseButton, {}, button, e.type == SDL_MOUSEBUTTONDOWN, at});
+    }
 #else
     static_cast<void>(e);
 #endif
@@ -399,6 +417,7 @@ void GameWindow::on_finger(const void* sdl_event) {
                              : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                       : TouchPhase::Moved;
     world_.system<InputSystem>().feed_touch(it->second, phase, at);
+    if (phase != TouchPhase::Moved) report({WindowInput::Kind::Touch, {}, it->second, phase == TouchPhase::Began, at});
     if (e.type == SDL_FINGERUP) s.fingers.erase(it);
 #else
     static_cast<void>(e);
@@ -411,18 +430,26 @@ void GameWindow::on_controller_input(const void* sdl_event) {
     InputSystem& input = world_.system<InputSystem>();
     if (e.type != SDL_CONTROLLERAXISMOTION) {
         const int number = gamepad_button_number(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-        if (number >= 0) input.feed_gamepad_button(number, e.type == SDL_CONTROLLERBUTTONDOWN);
+        if (number >= 0) {
+            input.feed_gamepad_button(number, e.type == SDL_CONTROLLERBUTTONDOWN);
+            report({WindowInput::Kind::GamepadButton, {}, number, e.type == SDL_CONTROLLERBUTTONDOWN, {}});
+        }
         return;
     }
     const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+    auto feed = [&](GamepadAxis axis, float value) {
+        input.feed_gamepad_axis(axis, value);
+        WindowInput fed{WindowInput::Kind::GamepadAxis, {}, static_cast<int>(axis), false, {}, value};
+        report(fed);
+    };
     // SDL's sticks count y downwards; ours count it up.
     switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: input.feed_gamepad_axis(GamepadAxis::LeftX, v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: input.feed_gamepad_axis(GamepadAxis::LeftY, -v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: input.feed_gamepad_axis(GamepadAxis::RightX, v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: input.feed_gamepad_axis(GamepadAxis::RightY, -v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.feed_gamepad_axis(GamepadAxis::LeftTrigger, std::max(v, 0.0f)); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.feed_gamepad_axis(GamepadAxis::RightTrigger, std::max(v, 0.0f)); break;
+        case SDL_CONTROLLER_AXIS_LEFTX: feed(GamepadAxis::LeftX, v); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: feed(GamepadAxis::LeftY, -v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: feed(GamepadAxis::RightX, v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: feed(GamepadAxis::RightY, -v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: feed(GamepadAxis::LeftTrigger, std::max(v, 0.0f)); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: feed(GamepadAxis::RightTrigger, std::max(v, 0.0f)); break;
         default: break;
     }
 #else
@@ -447,6 +474,7 @@ void GameWindow::on_controller_device(const void* sdl_event) {
     s.controllers.erase(it);
 #if AFUS_WINDOW_HAS_INPUT
     world_.system<InputSystem>().release_all();
+    report({WindowInput::Kind::ReleaseAll});
 #endif
 }
 

@@ -5,24 +5,27 @@
 // controllers; fed to the input module for the next sampling), the world
 // steps with the real frame time, the picture is presented, and the frame is
 // paced by Time::vsync_count and Time::target_frame_rate (frame_pacing.h).
-// F11 and Alt+Enter switch fullscreen; Ctrl+Q or closing the window ends
-// run(). The window's drawable size in pixels
+// F11 and Alt+Enter switch fullscreen (unless the settings keep the size);
+// Ctrl+Q or closing the window ends run(). Every key, button and touch fed
+// is also handed to WindowSettings::on_input. The window's drawable size in pixels
 // is the renderer's output and the interface's screen size (high-DPI aware).
 // Losing the focus pauses audio output and releases every held input.
 //
 // Without a display (no X server) opening fails with the reason; SDL's
 // offscreen video driver gives a GL context anyway (WindowSettings::offscreen).
 //
-// Index: WindowSettings, GameWindow, render_frames_to_png.
+// Index: WindowInput, WindowSettings, GameWindow, render_frames_to_png.
 //
 // Include policy: the app includes window.h (frame_pacing.h for the pacing
 // rules alone); sdl_input_local.h is private to the module, and no SDL type
 // appears in a public header.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/math.h"
 #include "platform/core/world.h"
@@ -31,6 +34,21 @@
 namespace afus {
 
 class AudioEngine;
+
+// One piece of input the window handed to the input module, as it handed it:
+// for a recorder of the session, or a tool key such as F5.
+struct WindowInput {
+    enum class Kind : std::uint8_t { Key, MouseButton, Touch, GamepadButton, GamepadAxis, ReleaseAll };
+    Kind kind = Kind::Key;
+    std::string_view key;  // Key: the input module's name ("Space", "F5")
+    // The mouse button, the finger, the gamepad button, or the gamepad axis
+    // (the input module's GamepadAxis order: LeftX, LeftY, RightX, RightY,
+    // LeftTrigger, RightTrigger).
+    int number = 0;
+    bool down = false;  // touches: true as the finger lands, false as it lifts (moves are not reported)
+    Vec2 position;      // mouse buttons and touches: pixels, origin bottom-left
+    float value = 0;    // gamepad axes, as fed (sticks with y up)
+};
 
 struct WindowSettings {
     std::string title = "afus";
@@ -49,6 +67,15 @@ struct WindowSettings {
     AudioEngine* audio = nullptr;
     // Called when the focus comes or goes, after the audio is paused or resumed.
     std::function<void(bool has_focus)> on_focus_changed;
+    // Called with every key, button and touch as it is fed to the input
+    // module, and when the focus loss releases everything.
+    std::function<void(const WindowInput&)> on_input;
+    // Seconds; above 0, run_frame steps the world by exactly this much and
+    // paces itself to it (a recorded session replays frame for frame).
+    float fixed_frame_time = 0;
+    // The window keeps the size it opened with: no resizing, no fullscreen
+    // (a recorded session's pointer positions mean the same on replay).
+    bool keep_size = false;
 };
 
 class GameWindow {
@@ -62,8 +89,9 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // ---- the frame loop
-    // One paced frame with the real frame time. False once the window was
-    // closed or the world asked to quit.
+    // One paced frame with the real frame time (or the fixed one, when the
+    // settings give it). False once the window was closed or the world asked
+    // to quit.
     bool run_frame();
     // One frame with a fixed frame time and no waiting (deterministic runs).
     bool run_frame_fixed(float dt);
@@ -103,6 +131,7 @@ private:
     void on_controller_device(const void* sdl_event);
     Vec2 window_to_pixels(int x, int y) const;
     void apply_pacing();
+    void report(const WindowInput& input) const;
 
     World& world_;
     std::unique_ptr<State> state_;
