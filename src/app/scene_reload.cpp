@@ -100,18 +100,10 @@ void SceneReloader::update(double now) {
 }
 
 void SceneReloader::reload(bool reparse) {
-    std::string target;
-    if (reparse) {
-        // A spelling of the same path the manager has not parsed yet ("./"
-        // once more each time), so that it reads the scene and its prefabs anew.
-        const fs::path p(scene_file_);
-        std::string dots;
-        for (int i = 0; i <= fresh_paths_; ++i) dots += "./";
-        ++fresh_paths_;
-        target = (p.parent_path() / dots).string() + p.filename().string();
-    } else {
-        target = scenes_.active_scene_index() >= 0 ? scenes_.active_scene_name() : scene_file_;
-    }
+    // The manager's parsed copy only knows the scene file's own time: a saved
+    // prefab (or F5) needs the scene and its prefabs read anew.
+    if (reparse) scenes_.forget_parsed_scenes();
+    const std::string target = scenes_.active_scene_index() >= 0 ? scenes_.active_scene_name() : scene_file_;
     const std::string err = scenes_.load_now(target);
     // Stamped after the load, good or bad: one save is one reload.
     watch(scene_file_);

@@ -66,7 +66,6 @@ private:
     std::vector<Stamp> stamps_;
     std::string message_;
     int reloads_ = 0;
-    int fresh_paths_ = 0;
 };
 
 // Every prefab file `scene_text` places, searched through children and into

@@ -140,6 +140,10 @@ TEST_F(SceneReload, PrefabsTheScenePlacesAreWatchedAndTheirSavesReload) {
     EXPECT_EQ(reloader.reloads(), 1);
     // Named as before, so the game's own reloads and exits still find it.
     EXPECT_EQ(scenes().active_scene_name(), "level");
+    // The game's own reload (a death, Restart) builds the saved prefab too,
+    // not the copy parsed before the save.
+    ASSERT_EQ(scenes().load_now(level), "");
+    EXPECT_FLOAT_EQ(y_of("crate"), 5);
 
     // A broken prefab: its message, the level kept.
     save(crate, "{ \"object\": ");

@@ -69,6 +69,10 @@ public:
     // Every object with every component and every field value, defaults included.
     std::string dump() const;
 
+    // Parsed scenes are kept by path and file time; a prefab a scene places has
+    // its own time, so a saved prefab needs this before the scene is read again.
+    void forget_parsed_scenes() { cache_.clear(); }
+
     void end_frame(World&) override;
 
 private:
