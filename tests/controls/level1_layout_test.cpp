@@ -101,7 +101,7 @@ TEST(LevelLayouts, ThumbCornersOnAPhoneHeldSidewaysAndNothingUnderTheBanner) {
     register_all_components();
     set_content_root(AFUS_CONTENT_DIR);
     const Vec2 screens[] = {{1280, 720}, {2340, 1080}, {2400, 1080}};
-    for (const char* level : {"Level1", "Level2", "Level3", "Level4", "Level5", "Level6"}) {
+    for (const char* level : {"Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8", "Level9"}) {
         LogCapture quiet;
         World world;
         ASSERT_EQ(world.system<SceneManager>().load_now(level), "") << level;
