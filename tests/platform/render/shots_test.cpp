@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -31,12 +32,17 @@ struct Shot {
     const char* file;  // under the shots folder
     int frames;        // long enough for the camera to settle on the hero
     bool hero;         // a level: the hero must be in the picture
+    // Stored values the shot starts with (the "values" of a preferences file);
+    // each shot has a store of its own, never the player's.
+    const char* stored = "";
 };
 
 const Shot kShots[] = {
     {"muno", "muno.png", 20, false},      {"Level1", "level1.png", 40, true}, {"Level2", "level2.png", 40, true},
     {"Level3", "level3.png", 40, true},   {"Level4", "level4.png", 40, true}, {"Level5", "level5.png", 40, true},
-    {"Level6", "level6.png", 40, true},   {"Level7", "level7.png", 40, true}, {"Level8", "level8.png", 40, true},
+    {"Level6", "level6.png", 40, true},   {"Level7", "level7.png", 40, true},
+    // The wood's tale fills the view on a first visit: the shot is of a later one.
+    {"Level8", "level8.png", 40, true, R"("ObjectHidden": {"int": 1})"},
     {"Level9", "level9.png", 40, true},
 };
 
@@ -84,9 +90,13 @@ TEST_P(SceneShots, ScreenshotModeMakesARealPicture) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / shot.file;
     std::filesystem::remove(file);
-    ASSERT_EQ(run_program({AFUS_PROGRAM, "--content", AFUS_CONTENT_DIR, "--scene", shot.scene, "--screenshot",
-                           file.string(), "--frames", std::to_string(shot.frames)}),
-              0);
+    const std::filesystem::path store = folder / (std::string(shot.file) + ".prefs.json");
+    std::ofstream(store) << "{ \"version\": 1, \"values\": { " << shot.stored << " } }\n";
+    const int status = run_program({AFUS_PROGRAM, "--content", AFUS_CONTENT_DIR, "--prefs", store.string(), "--scene",
+                                    shot.scene, "--screenshot", file.string(), "--frames", std::to_string(shot.frames)});
+    std::filesystem::remove(store);
+    std::filesystem::remove(store.string() + ".lock");
+    ASSERT_EQ(status, 0);
     const Picture p = load_png(file);
     ASSERT_EQ(p.width, 1280) << file;
     ASSERT_EQ(p.height, 720);
