@@ -383,12 +383,14 @@ void on_sanitizer_death() {
 }
 #endif
 
+// Where the run ended: the scene and, when there is one, where the hero stood.
 std::string expect_hero(World& world) {
+    std::string e = "{\"expect\": {\"scene\": " + json_string(world.system<SceneManager>().active_scene_name()) + "}}";
     Object* hero = world.find_by_scene_id("player");
-    if (!hero) return "";
+    if (!hero || !find_animator(*hero)) return e;
     const Vec3 p = hero->transform().position();
-    return "{\"expect\": {\"position\": [\"#player\", [" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) +
-           "]]}, \"tolerance\": 0.001},\n    {\"expect\": {\"state\": [\"#player\", " +
+    return e + ",\n    {\"expect\": {\"position\": [\"#player\", [" + number(p.x) + ", " + number(p.y) + ", " +
+           number(p.z) + "]]}, \"tolerance\": 0.001},\n    {\"expect\": {\"state\": [\"#player\", " +
            json_string(current_animator_state(*hero)) + "]}}";
 }
 
@@ -522,7 +524,7 @@ private:
 
     void write_replay(World& world, long frames, const SoakFault& f, const std::string& extra) {
         std::string expectations = expect_hero(world);
-        if (!extra.empty()) expectations = expectations.empty() ? extra : expectations + ",\n    " + extra;
+        if (!extra.empty()) expectations += ",\n    " + extra;
         const std::string comment = "soak of " + o_.level + " seed " + std::to_string(seed_) + ", " +
                                     number(seconds(frames)) + " s of game time" +
                                     (f.what.empty() ? std::string() : ": " + f.what);
