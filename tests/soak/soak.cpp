@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "hazards/death/game_overr.h"
 #include "menus/level_exit.h"
 #include "menus/pause_shortcut.h"
+#include "platform/ads/ads.h"
 #include "platform/animation/animation.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -102,7 +104,8 @@ bool same_control(const SoakInput& a, const SoakInput& b) {
         case SoakInput::Kind::Key: return a.name == b.name;
         case SoakInput::Kind::Gamepad: return a.button == b.button;
         case SoakInput::Kind::Pointer: return true;  // one mouse button
-        case SoakInput::Kind::Axis: return a.name == b.name;
+        case SoakInput::Kind::Axis:
+        case SoakInput::Kind::Ad: return a.name == b.name;
     }
     return false;
 }
@@ -176,8 +179,20 @@ void RandomPlayer::start_press(const std::vector<TapTarget>& targets, bool pause
     held_.push_back(h);
 }
 
-std::vector<SoakInput> RandomPlayer::next_frame(float dt, const std::vector<TapTarget>& targets, bool paused) {
+std::vector<SoakInput> RandomPlayer::next_frame(float dt, const std::vector<TapTarget>& targets, bool paused,
+                                                bool ad_showing) {
     std::vector<SoakInput> out;
+    if (!ad_showing) {
+        ad_left_ = -1;
+    } else if (ad_left_ < 0) {
+        ad_left_ = uniform(1.0f, 6.0f);
+    } else if ((ad_left_ -= dt) <= 0) {
+        SoakInput ad;
+        ad.kind = SoakInput::Kind::Ad;
+        ad.name = uniform(0, 1) < 0.6f ? "close" : "watch";
+        out.push_back(ad);
+        ad_left_ = uniform(1.0f, 6.0f);  // should it stay up
+    }
     for (std::size_t i = 0; i < held_.size();) {
         held_[i].left -= dt;
         if (held_[i].left <= 0) {
@@ -254,6 +269,7 @@ std::string step_json(const SoakInput& i) {
         case SoakInput::Kind::Pointer:
             return std::string("{\"") + (i.down ? "pointer_down" : "pointer_up") + "\": [" + number(i.at.x) + ", " +
                    number(i.at.y) + "]}";
+        case SoakInput::Kind::Ad: return "{\"ad\": " + json_string(i.name) + "}";
     }
     return "{}";
 }
@@ -344,9 +360,17 @@ std::vector<TapTarget> tap_targets(World& world) {
     return out;
 }
 
-void feed(World& world, const SoakInput& i) {
+// Fed as the scenario runner feeds the same step. An ad that cannot be
+// watched (an interstitial) is closed instead, and recorded so.
+void feed(World& world, SoakInput& i) {
     ScenarioHooks& h = scenario_hooks();
     switch (i.kind) {
+        case SoakInput::Kind::Ad:
+            if (!h.ad(world, i.name).empty() && i.name == "watch") {
+                i.name = "close";
+                h.ad(world, i.name);
+            }
+            break;
         case SoakInput::Kind::Axis: h.set_axis(world, i.name, i.value); break;
         case SoakInput::Kind::Key: h.key(world, i.name, i.down); break;
         case SoakInput::Kind::Gamepad: h.gamepad_button(world, i.button, i.down); break;
@@ -432,6 +456,12 @@ public:
         LiveRun live{o_.level, seed_, &inputs_, 0, replay_path()};
         g_live = &live;
         StuckWatch watch(o_.stuck_limit);
+        // What the run covered, for the report: how far the hero went, how
+        // often the level started again, how long the game stood paused.
+        float min_x = std::numeric_limits<float>::max(), max_x = -std::numeric_limits<float>::max();
+        std::set<std::string> states;
+        int restarts = 0;
+        long paused_frames = 0, paused_stretch = 0;
         std::size_t log_mark = 0;
         long frame = 0;
         for (; frame < budget_; ++frame) {
@@ -442,7 +472,9 @@ public:
                 break;
             }
             const bool paused = world.time().time_scale == 0;
-            for (const SoakInput& i : player_.next_frame(o_.dt, tap_targets(world), paused)) {
+            const AdsSystem* ads = world.find_system<AdsSystem>();
+            const bool ad_showing = ads && ads->showing_ad();
+            for (SoakInput& i : player_.next_frame(o_.dt, tap_targets(world), paused, ad_showing)) {
                 feed(world, i);
                 inputs_.emplace_back(frame, i);
             }
@@ -471,13 +503,33 @@ public:
                 break;
             }
 
-            if (loaded) watch.reset();
+            if (loaded) {
+                watch.reset();
+                ++restarts;
+            }
             Object* hero = world.find_by_scene_id("player");
             StuckSample s;
             s.player = hero != nullptr;
             if (hero) {
                 s.position = hero->transform().position();
                 s.state = current_animator_state(*hero);
+                min_x = std::min(min_x, s.position.x);
+                max_x = std::max(max_x, s.position.x);
+                states.insert(s.state);
+            }
+            if (paused) ++paused_frames;
+            // A pause that random taps (and Escape) cannot end: the screens
+            // showing trap the player.
+            paused_stretch = paused ? paused_stretch + 1 : 0;
+            if (seconds(paused_stretch) > o_.paused_limit) {
+                std::string what = "stuck paused: " + number(seconds(paused_stretch)) +
+                                   " s at time scale 0 under random taps and Escape; buttons showing:";
+                for (Button* b : all_of<Button>(world))
+                    if (b->object().active_in_hierarchy()) what += " \"" + b->object().path() + "\"";
+                fault = make_fault(what, frame + 1, soak_time);
+                write_replay(world, frame + 1, *fault, "{\"expect\": {\"time_scale\": 0}}");
+                ++frame;
+                break;
             }
             s.move_input = player_.moving();
             s.hold = held_on_purpose(world, hero);
@@ -492,6 +544,9 @@ public:
                 break;
             }
         }
+        out_ << "soak: " << o_.level << " seed " << seed_ << ": " << seconds(frame) << " s, hero x " << min_x << " .. "
+             << max_x << ", " << states.size() << " animator states, " << restarts << " restarts, "
+             << seconds(paused_frames) << " s paused\n";
         if (o_.replay_every_run && !fault) {
             SoakFault none;
             none.seed = seed_;

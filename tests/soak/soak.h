@@ -61,9 +61,9 @@ private:
 // ---------------------------------------------------------------- input
 // One input event fed before a frame; the scenario steps it writes as.
 struct SoakInput {
-    enum class Kind { Axis, Key, Gamepad, Pointer };
+    enum class Kind { Axis, Key, Gamepad, Pointer, Ad };
     Kind kind = Kind::Axis;
-    std::string name;  // axis or key name
+    std::string name;  // axis or key name; the ad's "close" or "watch"
     int button = 0;    // gamepad button
     Vec2 at;           // pointer position (pixels, origin bottom-left)
     float value = 0;   // axis value
@@ -86,8 +86,10 @@ public:
     void add_key(const std::string& key);
     // The events to feed before the next frame. `targets`: the on-screen
     // buttons showing now; `paused`: the game stands still (more likely
-    // then to press what unpauses).
-    std::vector<SoakInput> next_frame(float dt, const std::vector<TapTarget>& targets, bool paused);
+    // then to press what unpauses); `ad_showing`: a full-screen ad is up,
+    // closed (or watched) after a few seconds, as its close button would be.
+    std::vector<SoakInput> next_frame(float dt, const std::vector<TapTarget>& targets, bool paused,
+                                      bool ad_showing = false);
     // A move direction is being given (by whichever device gives it now).
     bool moving() const { return move_value_ != 0; }
 
@@ -111,6 +113,7 @@ private:
     float move_left_ = 0;
     float vertical_ = 0;
     float vertical_left_ = 0;
+    float ad_left_ = -1;  // seconds until the showing ad is dismissed; < 0 none showing
     std::vector<Held> held_;
 };
 
@@ -122,6 +125,7 @@ struct SoakOptions {
     float dt = 1.0f / 60.0f;
     std::string replay_dir = ".";  // where a fault's replay scenario is written
     float stuck_limit = 60;        // seconds
+    float paused_limit = 120;      // seconds of one unbroken pause under random taps: a screen that traps
     bool replay_every_run = false; // write each run's replay, faults or not
 };
 

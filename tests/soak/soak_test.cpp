@@ -137,6 +137,7 @@ TEST(SoakRandomPlayer, HoldsInputForSpellsAndReleasesWhatItPresses) {
                 continue;
             case SoakInput::Kind::Key: control = "key " + i.name; break;
             case SoakInput::Kind::Gamepad: control = "pad " + std::to_string(i.button); break;
+            case SoakInput::Kind::Ad: ADD_FAILURE() << "an ad dismissed with none showing, frame " << f; continue;
             case SoakInput::Kind::Pointer:
                 control = "pointer";
                 if (i.down && i.at.x >= 1100 && i.at.x <= 1200 && i.at.y >= 80 && i.at.y <= 180) ++taps;
@@ -166,6 +167,21 @@ TEST(SoakRandomPlayer, HoldsInputForSpellsAndReleasesWhatItPresses) {
 TEST(SoakRandomPlayer, TheSeedDecidesTheStream) {
     EXPECT_EQ(describe(play(3, 3600, {})), describe(play(3, 3600, {})));
     EXPECT_NE(describe(play(3, 3600, {})), describe(play(4, 3600, {})));
+}
+
+TEST(SoakRandomPlayer, DismissesAShowingAdAfterSeconds) {
+    RandomPlayer p(11);
+    int first = -1, dismissals = 0;
+    for (int f = 0; f < 60 * 60; ++f)
+        for (const SoakInput& i : p.next_frame(kDt, {}, true, /*ad_showing=*/true))
+            if (i.kind == SoakInput::Kind::Ad) {
+                EXPECT_TRUE(i.name == "close" || i.name == "watch") << i.name;
+                if (first < 0) first = f;
+                ++dismissals;
+            }
+    EXPECT_GE(first, 60);       // the ad is looked at for a second at least
+    EXPECT_LE(first, 6 * 60);   // and dismissed within six
+    EXPECT_GE(dismissals, 10);  // one still up is dismissed again
 }
 
 // ---------------------------------------------------------------- replay
