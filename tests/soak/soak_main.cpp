@@ -1,4 +1,4 @@
-// afus_soak LEVEL [--seed N] [--minutes M] [--replays DIR] [--replay-every-run]
+// afus_soak LEVEL [--seed N] [--minutes M] [--replays DIR] [--replay-every-run] [--content DIR]
 // One level's random-input soak (soak.h). The environment sets the defaults:
 // AFUS_SOAK_MINUTES (3) and AFUS_SOAK_SEED (1). Exit status: 0 no fault,
 // 1 a fault (each printed with its seed, its game time and its replay),
@@ -15,7 +15,7 @@ namespace {
 
 int usage(const std::string& why) {
     std::cerr << "afus_soak: " << why
-              << "\nusage: afus_soak LEVEL [--seed N] [--minutes M] [--replays DIR] [--replay-every-run]\n";
+              << "\nusage: afus_soak LEVEL [--seed N] [--minutes M] [--replays DIR] [--replay-every-run] [--content DIR]\n";
     return 2;
 }
 
@@ -33,6 +33,7 @@ bool parse_number(const std::string& text, double lo, double hi, double& out) {
 
 int main(int argc, char** argv) {
     afus::SoakOptions o;
+    std::string content = AFUS_CONTENT_DIR;  // --content: another content folder (a fix tried out)
     double value = 0;
     if (const char* m = std::getenv("AFUS_SOAK_MINUTES"); m && *m) {
         if (!parse_number(m, 0.01, 10000, value)) return usage("AFUS_SOAK_MINUTES takes minutes from 0.01 to 10000");
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
             o.minutes = value;
         } else if (a == "--replays" && has_value) {
             o.replay_dir = argv[++i];
+        } else if (a == "--content" && has_value) {
+            content = argv[++i];
         } else if (a == "--replay-every-run") {
             o.replay_every_run = true;
         } else if (!a.empty() && a[0] != '-' && o.level.empty()) {
@@ -62,7 +65,7 @@ int main(int argc, char** argv) {
         }
     }
     if (o.level.empty()) return usage("which level?");
-    afus::set_content_root(AFUS_CONTENT_DIR);
+    afus::set_content_root(content);
     afus::register_all_components();
     afus::install_scenario_hooks();
     return afus::run_soak(o, std::cout).ok() ? 0 : 1;
