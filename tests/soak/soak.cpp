@@ -15,6 +15,7 @@
 #include "app/scenario.h"
 #include "camera/cut_aways.h"
 #include "controls/key_press_ui.h"
+#include "controls/timed_hide.h"
 #include "hazards/death/game_overr.h"
 #include "menus/level_exit.h"
 #include "menus/pause_shortcut.h"
@@ -204,8 +205,10 @@ std::vector<SoakInput> RandomPlayer::next_frame(float dt, const std::vector<TapT
     }
     move_left_ -= dt;
     if (move_left_ <= 0) {
+        // A player heads for the exit more often than back (the levels run
+        // along +x), and now and then stands or nudges the stick.
         const float pick = uniform(0, 1);
-        const float value = pick < 0.38f ? 1.0f : pick < 0.76f ? -1.0f : pick < 0.84f ? uniform(-0.7f, 0.7f) : 0.0f;
+        const float value = pick < 0.46f ? 1.0f : pick < 0.76f ? -1.0f : pick < 0.84f ? uniform(-0.7f, 0.7f) : 0.0f;
         set_move(value, out);
         move_left_ = uniform(0.4f, 4.0f);
     }
@@ -330,7 +333,8 @@ std::uint32_t level_seed(const std::string& level, std::uint32_t base) {
 //  - the hero's animator is switched off: a door passage moves the hero and
 //    fades the screen before switching it back on;
 //  - the exit is reached: the "level complete" panel shows until the load;
-//  - a camera cut-away plays (it zeroes the hero's move parameter each frame).
+//  - a camera cut-away plays, or a TimedHide holds the hero while its menus
+//    are away (both zero the hero's move parameters each frame).
 // A scene load (a death's restart included) resets the watch instead.
 bool held_on_purpose(World& world, Object* hero) {
     if (world.time().time_scale == 0) return true;
@@ -344,6 +348,8 @@ bool held_on_purpose(World& world, Object* hero) {
         if (e->reached) return true;
     for (CameraAndKinematicWithList* c : all_of<CameraAndKinematicWithList>(world))
         if (c->enabled() && c->startSequence) return true;
+    for (TimedHide* t : all_of<TimedHide>(world))
+        if (t->_forceIdleAnim && t->anim.get()) return true;
     return false;
 }
 
