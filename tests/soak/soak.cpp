@@ -490,6 +490,11 @@ public:
 
             const auto& lines = capture.lines();
             for (; log_mark < lines.size(); ++log_mark) {
+                if (lines[log_mark].level == LogLevel::Warning) {
+                    const std::string& w = lines[log_mark].text;
+                    if (warnings_.size() < 50 && std::find(warnings_.begin(), warnings_.end(), w) == warnings_.end())
+                        warnings_.push_back(w);
+                }
                 if (lines[log_mark].level != LogLevel::Error) continue;
                 const std::string& text = lines[log_mark].text;
                 bool expected = false;
@@ -566,6 +571,7 @@ public:
     }
 
     const std::vector<std::string>& expected_errors() const { return expected_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
     std::string replay_path() const {
         return o_.replay_dir + "/soak_" + o_.level + "_seed" + std::to_string(seed_) + ".scenario.json";
     }
@@ -599,6 +605,7 @@ private:
     RandomPlayer player_;
     std::vector<std::pair<long, SoakInput>> inputs_;
     std::vector<std::string> expected_;
+    std::vector<std::string> warnings_;  // distinct warning lines, the first 50
 };
 
 }  // namespace
@@ -631,6 +638,9 @@ SoakReport run_soak(const SoakOptions& o, std::ostream& out) {
             break;
         }
         report.frames += std::max(frames, std::min(kMinRunFrames, total - report.frames));
+        for (const std::string& w : run.warnings())
+            if (std::find(report.warnings.begin(), report.warnings.end(), w) == report.warnings.end())
+                report.warnings.push_back(w);
         for (const std::string& e : run.expected_errors())
             if (std::find(report.expected_errors.begin(), report.expected_errors.end(), e) == report.expected_errors.end())
                 report.expected_errors.push_back(e);
@@ -642,6 +652,8 @@ SoakReport run_soak(const SoakOptions& o, std::ostream& out) {
         }
     }
     for (const std::string& e : report.expected_errors) out << "soak: expected error line: " << e << "\n";
+    // Warnings are no fault, but a designer may want to see what a long play says.
+    for (const std::string& w : report.warnings) out << "soak: warning line: " << w.substr(0, 200) << "\n";
     out << "soak: " << o.level << ": " << report.runs << " runs, " << report.frames << " frames ("
         << static_cast<double>(report.frames) * o.dt << " s), " << report.faults.size() << " faults\n";
     return report;

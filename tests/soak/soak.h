@@ -141,6 +141,7 @@ struct SoakReport {
     int runs = 0;
     long frames = 0;
     std::vector<std::string> expected_errors;  // error lines met that a soak expects (with why)
+    std::vector<std::string> warnings;         // distinct warning lines met
     std::vector<SoakFault> faults;
     bool ok() const { return faults.empty(); }
 };

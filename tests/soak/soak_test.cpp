@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/registry.h"
 #include "app/scenario.h"
 #include "platform/core/content.h"
@@ -212,7 +214,9 @@ TEST(SoakReplay, ARunReplaysExactly) {
     set_content_root(AFUS_CONTENT_DIR);
     register_all_components();
     install_scenario_hooks();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "afus_soak_test";
+    // Per process: two builds' suites may run at once.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("afus_soak_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
 
