@@ -27,7 +27,9 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
 #include "player/contract/player_contract.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -353,15 +355,21 @@ bool held_on_purpose(World& world, Object* hero) {
     return false;
 }
 
+// The buttons a finger can reach now: on the screen and the front-most
+// element at their centre (a settings screen's shade hides the buttons
+// behind it; tapping those would only waste the player's taps).
 std::vector<TapTarget> tap_targets(World& world) {
     std::vector<TapTarget> out;
+    std::vector<RaycastResult> hits;
     for (Button* b : all_of<Button>(world)) {
         if (!b->enabled() || !b->object().active_in_hierarchy()) continue;
         std::optional<ScreenRect> r = ui_screen_rect(b->object());
         if (!r || r->size().x < 1 || r->size().y < 1) continue;
-        // Off the 1280 x 720 screen a finger cannot reach it.
         if (r->max.x < 0 || r->max.y < 0 || r->min.x > 1280 || r->min.y > 720) continue;
-        out.push_back({r->min, r->max});
+        world.system<UiSystem>().raycast_all(r->center(), hits);
+        Object* front = hits.empty() ? nullptr : hits.front().object.get();
+        while (front && front != &b->object()) front = front->parent();
+        if (front) out.push_back({r->min, r->max});
     }
     return out;
 }
