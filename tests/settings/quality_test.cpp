@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
@@ -89,13 +90,15 @@ TEST(QualityMenu, TheButtonsCallTheirLevelsAndOnlyTheNormalColourChanges) {
     m.buttons[4]->colors.pressed_color = {0.1f, 0.2f, 0.3f, 1};
     m.buttons[4]->colors.fade_duration = 0.5f;
     m.s.frames(1);
-    void (RenderTextureQualityManager::*setters[])() = {
+    // A vector of member pointers, not a built-in array of them: UBSan's bounds
+    // check misreads the index into such an array.
+    const std::vector<void (RenderTextureQualityManager::*)()> setters = {
         &RenderTextureQualityManager::SetVeryLow, &RenderTextureQualityManager::SetLow,
         &RenderTextureQualityManager::SetMediumLow, &RenderTextureQualityManager::SetMedium,
         &RenderTextureQualityManager::SetHigh, &RenderTextureQualityManager::SetUltra};
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < setters.size(); ++i) {
         (m.manager.*setters[i])();
-        EXPECT_EQ(prefs().get_int("RenderTextureQuality", -1), i);
+        EXPECT_EQ(prefs().get_int("RenderTextureQuality", -1), static_cast<int>(i));
     }
     m.manager.SetHigh();
     EXPECT_EQ(m.buttons[4]->colors.pressed_color, (Color{0.1f, 0.2f, 0.3f, 1}));
