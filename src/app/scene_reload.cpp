@@ -30,7 +30,9 @@ std::vector<std::string> prefab_files_of(const std::string& scene_text) {
     std::function<void(const Json&)> walk = [&](const Json& j) {
         if (!j.is_structured()) return;
         if (auto it = j.find("prefab"); j.is_object() && it != j.end() && it->is_string()) {
-            const std::string asset = it->get<std::string>();
+            // A piece taken from another scene ("...scene.json#pause") is that
+            // scene's file.
+            const std::string asset = it->get<std::string>().substr(0, it->get_ref<const std::string&>().find('#'));
             if (asset.rfind(kAssetPrefix, 0) == 0) {
                 if (auto path = resolve_asset_path(asset.substr(std::char_traits<char>::length(kAssetPrefix)));
                     path && std::find(files.begin(), files.end(), *path) == files.end()) {

@@ -53,7 +53,7 @@ std::set<std::string> types_in_content(const fs::path& content) {
         std::string text = without_line_comments(read_all(f));
         for (std::sregex_iterator it(text.begin(), text.end(), type_re), end; it != end; ++it) types.insert((*it)[1]);
         for (std::sregex_iterator it(text.begin(), text.end(), prefab_re), end; it != end; ++it)
-            files.push_back(content / (*it)[1].str());
+            files.push_back(content / (*it)[1].str().substr(0, (*it)[1].str().find('#')));
     }
     return types;
 }

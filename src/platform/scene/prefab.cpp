@@ -25,12 +25,34 @@ std::size_t count_objects(const Json& o) {
     return n;
 }
 
-void collect_ids(const Json& o, std::unordered_map<std::string, std::string>& renames, const std::string& prefix) {
+// An object taken from a scene has its inner ids spelled as that scene's copy
+// has them ("pause.button" under "pause"): they move to the placement's name
+// ("menu.button"), not one level deeper.
+void collect_ids(const Json& o, std::unordered_map<std::string, std::string>& renames, const std::string& prefix,
+                 const std::string& root_id) {
     if (!o.is_object()) return;
-    if (auto id = o.find("id"); id != o.end() && id->is_string())
-        renames.emplace(id->get<std::string>(), prefix + "." + id->get<std::string>());
+    if (auto id = o.find("id"); id != o.end() && id->is_string()) {
+        const std::string& inner = id->get_ref<const std::string&>();
+        if (!root_id.empty() && inner.size() > root_id.size() && inner.compare(0, root_id.size(), root_id) == 0 &&
+            inner[root_id.size()] == '.')
+            renames.emplace(inner, prefix + inner.substr(root_id.size()));
+        else
+            renames.emplace(inner, prefix + "." + inner);
+    }
     if (auto c = o.find("children"); c != o.end() && c->is_array())
-        for (const Json& child : *c) collect_ids(child, renames, prefix);
+        for (const Json& child : *c) collect_ids(child, renames, prefix, root_id);
+}
+
+// The object of a scene's objects (or their children) whose id is `id`.
+const Json* find_by_id(const Json& objects, const std::string& id) {
+    if (!objects.is_array()) return nullptr;
+    for (const Json& o : objects) {
+        if (!o.is_object()) continue;
+        if (auto i = o.find("id"); i != o.end() && i->is_string() && i->get_ref<const std::string&>() == id) return &o;
+        if (auto c = o.find("children"); c != o.end())
+            if (const Json* found = find_by_id(*c, id)) return found;
+    }
+    return nullptr;
 }
 
 // "#id" and "#id/Type" texts whose id is one of the prefab's own.
@@ -62,6 +84,7 @@ void rename_object(Json& o, const std::unordered_map<std::string, std::string>& 
 
 struct Expander {
     std::vector<std::string> open_files;  // the chain being expanded, for cycles
+    std::unordered_map<std::string, Json> read_files;  // a scene several placements take from is read once
     std::size_t placed = 0;
     std::string error;
 
@@ -106,16 +129,37 @@ struct Expander {
                                    " levels");
         if (std::find(open_files.begin(), open_files.end(), asset) != open_files.end())
             return fail(where, "\"" + asset + "\" places itself (through " + open_files.back() + ")");
-        auto path = resolve_asset_path(std::string_view(asset).substr(6));
-        if (!path) return fail(where, "field \"prefab\": no file \"" + asset + "\" under the content folder");
-        FileText file = read_data_file(*path);
-        if (!file.text) return fail(where, "\"" + asset + "\": " + file.error);
-        Json root;
-        if (std::string err = parse_json_text(*file.text, root); !err.empty())
-            return fail(where, "\"" + asset + "\": " + err);
-        if (!root.is_object() || root.size() != 1 || !root.contains("object") || !root["object"].is_object())
-            return fail(where, "\"" + asset + "\": expected { \"object\": { ... } } at the top");
-        Json copy = std::move(root["object"]);
+        // "asset:scenes/Level1.scene.json#pause": the object a scene holds
+        // itself, so a piece first met in one scene is kept there once.
+        const std::size_t hash = asset.find('#');
+        const std::string file_asset = asset.substr(0, hash);
+        const std::string source_id = hash == std::string::npos ? std::string() : asset.substr(hash + 1);
+        if (hash != std::string::npos && source_id.empty())
+            return fail(where, "field \"prefab\": \"" + asset + "\" names no object after '#'");
+        auto read = read_files.find(file_asset);
+        if (read == read_files.end()) {
+            auto path = resolve_asset_path(std::string_view(file_asset).substr(6));
+            if (!path) return fail(where, "field \"prefab\": no file \"" + file_asset + "\" under the content folder");
+            FileText file = read_data_file(*path);
+            if (!file.text) return fail(where, "\"" + file_asset + "\": " + file.error);
+            Json root;
+            if (std::string err = parse_json_text(*file.text, root); !err.empty())
+                return fail(where, "\"" + file_asset + "\": " + err);
+            read = read_files.emplace(file_asset, std::move(root)).first;
+        }
+        const Json& root = read->second;
+        Json copy;
+        if (source_id.empty()) {
+            if (!root.is_object() || root.size() != 1 || !root.contains("object") || !root["object"].is_object())
+                return fail(where, "\"" + asset + "\": expected { \"object\": { ... } } at the top");
+            copy = root["object"];
+        } else {
+            const Json* objects = root.is_object() && root.contains("objects") ? &root["objects"] : nullptr;
+            const Json* source = objects ? find_by_id(*objects, source_id) : nullptr;
+            if (!source)
+                return fail(where, "\"" + asset + "\": the scene holds no object with id \"" + source_id + "\"");
+            copy = *source;
+        }
         if (copy.contains("prefab")) return fail(where, "\"" + asset + "\": its object is itself a placement");
 
         open_files.push_back(asset);
@@ -136,7 +180,7 @@ struct Expander {
                 return fail(where, "field \"id\": expected a name without '/'");
             const std::string& prefix = id->get_ref<const std::string&>();
             std::unordered_map<std::string, std::string> renames;
-            collect_ids(copy, renames, prefix);
+            collect_ids(copy, renames, prefix, source_id);
             if (auto root_id = copy.find("id"); root_id != copy.end() && root_id->is_string())
                 renames[root_id->get<std::string>()] = prefix;
             rename_object(copy, renames);

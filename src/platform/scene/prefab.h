@@ -9,6 +9,13 @@
 // "#INNER" reference inside the prefab follows the rename, any other "#id"
 // means the scene's own object (a pause panel reaching "#player"). Without
 // an id the copy keeps the prefab's ids as they are.
+//
+// A piece first met in one scene can be kept there, written out as that
+// scene's own objects, and taken by the others:
+//   { "prefab": "asset:scenes/Level1.scene.json#pause", "id": "pause" }
+// places a copy of the object whose id is "pause" in Level1. Its inner ids are
+// spelled as that scene has them ("pause.button"); placed under another id
+// they move to it ("menu.button").
 #pragma once
 
 #include <string>

@@ -65,6 +65,28 @@ TEST_F(Prefabs, PrefabsPlacedInsidePrefabsNestTheirIds) {
     EXPECT_EQ(field_text(*button, "target"), "#menu.inner");
 }
 
+// A piece kept once in the scene where it is first met, taken by others.
+TEST_F(Prefabs, AnObjectOfASceneIsPlacedWithItsIdsMovedToThePlacement) {
+    std::string error;
+    auto scene = parse(R"({ "prefab": "asset:scenes/Kit.scene.json#pause", "id": "menu", "position": [5, 0, 0] },
+                          { "prefab": "asset:scenes/Kit.scene.json#pause" })",
+                       error);
+    ASSERT_TRUE(scene) << error;
+    const ObjectSpec* menu = find(scene->objects, "menu");
+    const ObjectSpec* button = find(scene->objects, "menu.button");
+    ASSERT_TRUE(menu && button);
+    EXPECT_FLOAT_EQ(menu->position.x, 5);  // the placement's pose replaces the scene's
+    EXPECT_EQ(field_text(*menu, "target"), "#menu.button");
+    EXPECT_EQ(field_text(*menu, "other"), "#hero/Probe");  // the placing scene's object
+    EXPECT_EQ(field_text(*button, "target"), "#menu");
+    EXPECT_EQ(field_text(*button, "label"), "#pause.missing");  // no such id in the piece: left alone
+    // Without an id the copy keeps the ids the scene gave it.
+    const ObjectSpec* kept = find(scene->objects, "pause.button");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(field_text(*kept, "target"), "#pause");
+    EXPECT_FLOAT_EQ(find(scene->objects, "pause")->position.y, 2);
+}
+
 TEST_F(Prefabs, BadPlacementsAreRefusedByName) {
     struct Case {
         const char* placement;
@@ -80,6 +102,9 @@ TEST_F(Prefabs, BadPlacementsAreRefusedByName) {
         {R"({ "prefab": "asset:prefabs/panel.prefab.json" }, { "prefab": "asset:prefabs/panel.prefab.json" })",
          "duplicate id \"panel\""},
         {R"({ "prefab": "asset:prefabs/bad_component.prefab.json", "id": "x" })", "field \"count\""},
+        {R"({ "prefab": "asset:scenes/Kit.scene.json#lamp", "id": "x" })",
+         "\"asset:scenes/Kit.scene.json#lamp\": the scene holds no object with id \"lamp\""},
+        {R"({ "prefab": "asset:scenes/Kit.scene.json#", "id": "x" })", "names no object after '#'"},
     };
     for (const Case& c : cases) {
         std::string error;
