@@ -1,5 +1,5 @@
 // PoseRig on two-piece figures (thighs and shins, upper arms and forearms,
-// the sword in the right hand), the shipped hero's prefab under every state
+// the sword in the right hand), the shipped hero's figure under every state
 // of the shipped player controller, and the extra parts the enemies use
 // (more legs, wings, a tail).
 #include <gtest/gtest.h>
@@ -316,7 +316,7 @@ TEST(PoseRigExtraParts, MoreLegsStepInTwoGroupsWingsBeatTogetherTailCurls) {
 
 // ---------------------------------------------------------------- the shipped hero
 
-// The hero's prefab as the levels place it: its objects with their rest
+// The hero's figure as the levels place it: its objects with their rest
 // transforms (components other than its PoseRig play no part here) under a
 // body that has the player's animator.
 struct ShippedHero {
@@ -341,22 +341,38 @@ struct ShippedHero {
             for (const Json& c : spec["children"]) build(c, o);
         return o;
     }
-    ShippedHero(World& w, const char* prefab) : world(w), body(w.create_object("Player")) {
+    static const Json* find_id(const Json& objects, const std::string& id) {
+        for (const Json& o : objects) {
+            if (o.value("id", "") == id) return &o;
+            if (o.contains("children"))
+                if (const Json* found = find_id(o["children"], id)) return found;
+        }
+        return nullptr;
+    }
+    // The figure as the levels place it: the object `id` of the scene file
+    // that keeps it (the others take it from there).
+    ShippedHero(World& w, const char* scene_file, const char* id) : world(w), body(w.create_object("Player")) {
         set_content_root(AFUS_CONTENT_DIR);
-        FileText file = read_data_file(std::string(AFUS_CONTENT_DIR) + "/prefabs/" + prefab);
+        FileText file = read_data_file(std::string(AFUS_CONTENT_DIR) + "/scenes/" + scene_file);
         Json j;
         error = file.text ? parse_json_text(*file.text, j) : file.error;
         if (!error.empty()) return;
-        Object& model = build(j["object"], body);
+        const Json* found = find_id(j["objects"], id);
+        if (!found) {
+            error = std::string(scene_file) + " holds no object \"" + id + "\"";
+            return;
+        }
+        const Json& object = *found;
+        Object& model = build(object, body);
         auto& rig = model.add_component<PoseRig>();
-        const Json& spec = j["object"]["components"][0];
+        const Json& spec = object["components"][0];
         ObjectRef PoseRig::*fields[] = {&PoseRig::torso, &PoseRig::head, &PoseRig::head_prop,
                                          &PoseRig::leg_left, &PoseRig::leg_right, &PoseRig::shin_left,
                                          &PoseRig::shin_right, &PoseRig::arm_left, &PoseRig::arm_right,
                                          &PoseRig::forearm_left, &PoseRig::forearm_right, &PoseRig::hand_prop};
         const char* names[] = {"torso", "head", "headProp", "legLeft", "legRight", "shinLeft",
                                "shinRight", "armLeft", "armRight", "forearmLeft", "forearmRight", "handProp"};
-        if (spec.value("type", "") != "PoseRig") error = "the prefab's first component is not its PoseRig";
+        if (spec.value("type", "") != "PoseRig") error = "the figure's first component is not its PoseRig";
         for (std::size_t i = 0; i < std::size(names) && error.empty(); ++i) {
             const std::string ref = spec.value(names[i], "");
             auto it = ref.size() > 1 ? by_id.find(ref.substr(1)) : by_id.end();
@@ -412,7 +428,7 @@ class HeroStates : public ::testing::Test {
 protected:
     LogCapture quiet;  // no sound components here: their events warn
     World world;
-    ShippedHero hero{world, "hero_model.prefab.json"};
+    ShippedHero hero{world, "Level1.scene.json", "model"};
     Animator& animator = hero.body.add_component<Animator>();
     void SetUp() override {
         ASSERT_EQ(hero.error, "");
