@@ -2,7 +2,7 @@
 //
 // A prefab file holds { "object": { ...one object, as in a scene... } }. A
 // scene places it among its objects or an object's children with
-//   { "prefab": "asset:prefabs/pause.prefab.json", "id": "pause",
+//   { "prefab": "asset:prefabs/panel.prefab.json", "id": "pause",
 //     "name": ..., "position": ..., "rotation": ..., "scale": ..., "active": ... }
 // (all but "prefab" optional). The copy's root takes the placement's id and
 // its other ids become "pause.INNER", so one prefab can be placed twice; a
