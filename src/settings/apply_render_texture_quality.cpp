@@ -1,29 +1,15 @@
 #include "settings/apply_render_texture_quality.h"
 
-#include <iterator>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
 #include "progress/keys/progress_keys.h"
 
 namespace afus {
-namespace {
-
-struct LevelRow {
-    const char* name;
-    int width, height;
-};
-
-// High repeats Medium's size and Ultra has 920 rows: saved choices refer to
-// exactly these sizes.
-constexpr LevelRow kLevels[] = {
-    {"VeryLow", 256, 128}, {"Low", 512, 256},   {"MediumLow", 810, 420},
-    {"Medium", 1024, 512}, {"High", 1024, 512}, {"Ultra", 1920, 920},
-};
-
-}  // namespace
 
 AFUS_DEFINE_COMPONENT(ApplyRenderTextureQuality)
 
@@ -32,15 +18,15 @@ void ApplyRenderTextureQuality::describe(Describe<ApplyRenderTextureQuality>& d)
     d.method("ApplyQualitySetting", &ApplyRenderTextureQuality::ApplyQualitySetting);
 }
 
-const char* ApplyRenderTextureQuality::level_name(int level) {
-    if (level < 0 || level >= static_cast<int>(std::size(kLevels))) return nullptr;
-    return kLevels[level].name;
-}
+// The sizes are the renderer's quality table: one table, however many
+// components read it.
+const char* ApplyRenderTextureQuality::level_name(int level) { return quality_level_name(level); }
 
 bool ApplyRenderTextureQuality::level_size(int level, int& width, int& height) {
-    if (level < 0 || level >= static_cast<int>(std::size(kLevels))) return false;
-    width = kLevels[level].width;
-    height = kLevels[level].height;
+    const std::optional<RenderSize> size = quality_level_size(level);
+    if (!size) return false;
+    width = size->width;
+    height = size->height;
     return true;
 }
 

@@ -21,8 +21,8 @@ class ApplyRenderTextureQuality : public Component {
     static void describe(Describe<ApplyRenderTextureQuality>& d);
 
     // ---- levels
-    // The same numbers and sizes as RenderTextureQualityManager's, kept here
-    // too so a level needs nothing of the menu.
+    // The same numbers and sizes as RenderTextureQualityManager's (both read
+    // the renderer's table), so a level needs nothing of the menu.
     enum class QualityLevel { VeryLow = 0, Low = 1, MediumLow = 2, Medium = 3, High = 4, Ultra = 5 };
     static const char* level_name(int level);                  // null outside 0..5
     static bool level_size(int level, int& width, int& height);  // false outside 0..5

@@ -1,30 +1,16 @@
 #include "settings/render_texture_quality_manager.h"
 
-#include <iterator>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "progress/keys/progress_keys.h"
 
 namespace afus {
-namespace {
-
-struct LevelRow {
-    const char* name;
-    int width, height;
-};
-
-// High repeats Medium's size and Ultra has 920 rows: saved choices refer to
-// exactly these sizes.
-constexpr LevelRow kLevels[] = {
-    {"VeryLow", 256, 128}, {"Low", 512, 256},   {"MediumLow", 810, 420},
-    {"Medium", 1024, 512}, {"High", 1024, 512}, {"Ultra", 1920, 920},
-};
-
-}  // namespace
 
 AFUS_DEFINE_COMPONENT(RenderTextureQualityManager)
 
@@ -47,15 +33,15 @@ void RenderTextureQualityManager::describe(Describe<RenderTextureQualityManager>
         .method("ApplyQualitySetting", &RenderTextureQualityManager::ApplyQualitySetting);
 }
 
-const char* RenderTextureQualityManager::level_name(int level) {
-    if (level < 0 || level >= static_cast<int>(std::size(kLevels))) return nullptr;
-    return kLevels[level].name;
-}
+// The sizes are the renderer's quality table: one table, however many
+// components read it.
+const char* RenderTextureQualityManager::level_name(int level) { return quality_level_name(level); }
 
 bool RenderTextureQualityManager::level_size(int level, int& width, int& height) {
-    if (level < 0 || level >= static_cast<int>(std::size(kLevels))) return false;
-    width = kLevels[level].width;
-    height = kLevels[level].height;
+    const std::optional<RenderSize> size = quality_level_size(level);
+    if (!size) return false;
+    width = size->width;
+    height = size->height;
     return true;
 }
 

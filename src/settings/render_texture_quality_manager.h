@@ -27,8 +27,8 @@ class RenderTextureQualityManager : public Component {
     static void describe(Describe<RenderTextureQualityManager>& d);
 
     // ---- levels
-    // Stored by number. ApplyRenderTextureQuality keeps an identical copy, so
-    // either component works in a scene without the other.
+    // Stored by number. ApplyRenderTextureQuality has the same levels (both
+    // read the renderer's table), so either works in a scene without the other.
     enum class QualityLevel { VeryLow = 0, Low = 1, MediumLow = 2, Medium = 3, High = 4, Ultra = 5 };
     // "VeryLow" ... "Ultra"; null outside 0..5.
     static const char* level_name(int level);
