@@ -18,16 +18,11 @@ void ApplyRenderTextureQuality::describe(Describe<ApplyRenderTextureQuality>& d)
     d.method("ApplyQualitySetting", &ApplyRenderTextureQuality::ApplyQualitySetting);
 }
 
-// The sizes are the renderer's quality table: one table, however many
-// components read it.
-const char* ApplyRenderTextureQuality::level_name(int level) { return quality_level_name(level); }
-
-bool ApplyRenderTextureQuality::level_size(int level, int& width, int& height) {
-    const std::optional<RenderSize> size = quality_level_size(level);
-    if (!size) return false;
-    width = size->width;
-    height = size->height;
-    return true;
+void ApplyRenderTextureQuality::resize_to_level(RenderTexture& texture, int level) {
+    // Released first, so the old size's device memory is gone before the new one is made.
+    texture.release();
+    if (const std::optional<RenderSize> size = quality_level_size(level)) texture.set_size(size->width, size->height);
+    texture.create();
 }
 
 void ApplyRenderTextureQuality::start() {
@@ -42,12 +37,8 @@ void ApplyRenderTextureQuality::ApplyQualitySetting(int level) {
     }
     // Made on first use: the scene's camera may not have drawn into it yet.
     RenderTexture& texture = world().system<RenderSystem>().render_texture(renderTexture);
-    // Released first, so the old size's device memory is gone before the new one is made.
-    texture.release();
-    int width = 0, height = 0;
-    if (level_size(level, width, height)) texture.set_size(width, height);
-    texture.create();
-    const char* name = level_name(level);
+    resize_to_level(texture, level);
+    const char* name = quality_level_name(level);
     log_message("[Scene] RenderTexture applied with " + (name ? std::string(name) : std::to_string(level)) +
                 " quality: " + std::to_string(texture.width()) + "x" + std::to_string(texture.height()));
 }

@@ -16,6 +16,8 @@
 
 namespace afus {
 
+class RenderTexture;
+
 class ApplyRenderTextureQuality : public Component {
     AFUS_COMPONENT(ApplyRenderTextureQuality, Component)
     static void describe(Describe<ApplyRenderTextureQuality>& d);
@@ -24,8 +26,10 @@ class ApplyRenderTextureQuality : public Component {
     // The same numbers and sizes as RenderTextureQualityManager's (both read
     // the renderer's table), so a level needs nothing of the menu.
     enum class QualityLevel { VeryLow = 0, Low = 1, MediumLow = 2, Medium = 3, High = 4, Ultra = 5 };
-    static const char* level_name(int level);                  // null outside 0..5
-    static bool level_size(int level, int& width, int& height);  // false outside 0..5
+    // Release, take the level's size from the renderer's table (levels 0..5
+    // only; another number keeps the size), create. The menu's manager sizes
+    // its texture the same way.
+    static void resize_to_level(RenderTexture& texture, int level);
 
     // ---- settings
     std::string renderTexture;  // empty: one warning on start, nothing else

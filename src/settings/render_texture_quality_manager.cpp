@@ -1,7 +1,5 @@
 #include "settings/render_texture_quality_manager.h"
 
-#include <optional>
-
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
@@ -9,6 +7,7 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "progress/keys/progress_keys.h"
+#include "settings/apply_render_texture_quality.h"
 
 namespace afus {
 
@@ -33,18 +32,6 @@ void RenderTextureQualityManager::describe(Describe<RenderTextureQualityManager>
         .method("ApplyQualitySetting", &RenderTextureQualityManager::ApplyQualitySetting);
 }
 
-// The sizes are the renderer's quality table: one table, however many
-// components read it.
-const char* RenderTextureQualityManager::level_name(int level) { return quality_level_name(level); }
-
-bool RenderTextureQualityManager::level_size(int level, int& width, int& height) {
-    const std::optional<RenderSize> size = quality_level_size(level);
-    if (!size) return false;
-    width = size->width;
-    height = size->height;
-    return true;
-}
-
 void RenderTextureQualityManager::start() {
     ApplyQualitySetting(
         prefs().get_int(progress_keys::render_texture_quality, progress_keys::render_texture_quality_default));
@@ -57,16 +44,12 @@ void RenderTextureQualityManager::ApplyQualitySetting(int level) {
     }
     // Made on first use, so the menu may size a texture before its camera draws.
     RenderTexture& texture = world().system<RenderSystem>().render_texture(renderTexture);
-    // Released first, so the old size's device memory is gone before the new one is made.
-    texture.release();
-    int width = 0, height = 0;
-    if (level_size(level, width, height)) texture.set_size(width, height);
-    texture.create();
+    ApplyRenderTextureQuality::resize_to_level(texture, level);
 
     prefs().set_int(progress_keys::render_texture_quality, level);
     progress_keys::flush_progress();
 
-    const char* name = level_name(level);
+    const char* name = quality_level_name(level);
     log_message("RenderTexture set to " + (name ? std::string(name) : std::to_string(level)) + " quality: " +
                 std::to_string(texture.width()) + "x" + std::to_string(texture.height()));
     UpdateButtonStates(level);

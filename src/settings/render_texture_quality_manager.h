@@ -30,10 +30,6 @@ class RenderTextureQualityManager : public Component {
     // Stored by number. ApplyRenderTextureQuality has the same levels (both
     // read the renderer's table), so either works in a scene without the other.
     enum class QualityLevel { VeryLow = 0, Low = 1, MediumLow = 2, Medium = 3, High = 4, Ultra = 5 };
-    // "VeryLow" ... "Ultra"; null outside 0..5.
-    static const char* level_name(int level);
-    // False outside 0..5 (the size is then left as it is).
-    static bool level_size(int level, int& width, int& height);
 
     // ---- settings
     std::string renderTexture;  // empty: a warning on every apply, nothing stored
